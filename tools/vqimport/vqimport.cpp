@@ -1,0 +1,151 @@
+// vqimport [--yes] [--variant N] [--window] IN.chb [OUT.vqb]
+// Imports the games of IN into a new database OUT (default: IN's base name + ".vqb" beside it) in
+// variant N (1 Russian .. 7 Czech; default 1). Asks before it replaces a database unless --yes is
+// given. Shows the progress on the terminal, or in the program's progress window with --window.
+// Exit status: 0 when the import ran through the file, 1 when it stopped early (the games before are
+// kept), 2 when it could not run.
+
+#include "gamedb/chb_import.h"
+#include "gamedb/game_database.h"
+#include "gamedb/progress.h"
+#include "gamedb/ui/f_imp_chb.h"
+#include "gamedb/user_prompt.h"
+#include "platform/codepage.h"
+#include "rules/file_names.h"
+#include "tools/vqimport/text_progress.h"
+
+#include <QApplication>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include <unistd.h>
+
+namespace {
+
+constexpr int ExitDone = 0, ExitStopped = 1, ExitFailed = 2;
+
+class TTerminalPrompt final : public IUserPrompt {
+  public:
+    void ShowMessage(const std::string& text) override {
+        std::cerr << "vqimport: " << Cp1251ToUtf8(text) << '\n';
+    }
+    bool Confirm(const std::string& text) override {
+        std::cerr << Cp1251ToUtf8(text) << " [y/N] " << std::flush;
+        std::string answer;
+        if (!std::getline(std::cin, answer)) return false;
+        return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
+    }
+};
+
+int Usage() {
+    std::cerr << "usage: vqimport [--yes] [--variant N] [--window] IN.chb [OUT.vqb]\n"
+                 "  --variant N  1 Russian (default), 2 English, 3 Brazilian, 4 Pool, 5 Italian, 7 Czech\n"
+                 "  --yes        replace an existing database without asking\n"
+                 "  --window     show the progress in the program's progress window\n";
+    return ExitFailed;
+}
+
+std::string LowerExtension(const std::string& name) {
+    const std::string base = StripExtension(name);
+    std::string ext = name.substr(base.size());
+    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+    return ext;
+}
+
+bool DatabaseExists(const std::string& name) {
+    const std::string base = StripExtension(name);
+    std::error_code ec;
+    return std::filesystem::exists(base + ".vqb", ec) || std::filesystem::exists(base + ".vqn", ec) ||
+           std::filesystem::exists(base + ".vqm", ec);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    bool yes = false, window = false;
+    int variant = gtRussian;
+    std::string in, out;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--yes") {
+            yes = true;
+        } else if (a == "--window") {
+            window = true;
+        } else if (a == "--variant" && i + 1 < argc) {
+            char* end = nullptr;
+            variant = static_cast<int>(std::strtol(argv[++i], &end, 10));
+            if (*end != '\0' || !IsValidVariant(variant)) return Usage();
+        } else if (!a.empty() && a[0] == '-') {
+            return Usage();
+        } else if (in.empty()) {
+            in = a;
+        } else if (out.empty()) {
+            out = a;
+        } else {
+            return Usage();
+        }
+    }
+    if (in.empty()) return Usage();
+    if (out.empty()) out = StripExtension(in) + ".vqb";
+
+    TTerminalPrompt prompt;
+    SetUserPrompt(&prompt);
+    if (LowerExtension(in) != ".chb") {
+        std::cerr << "vqimport: " << in << ": not a CHB file (.chb)\n";
+        return ExitFailed;
+    }
+    // Nothing is touched before the import is known to be able to run.
+    if (const std::string why = ChbImportRefusal(static_cast<TGameType>(variant)); !why.empty()) {
+        std::cerr << "vqimport: " << why << '\n';
+        return ExitFailed;
+    }
+    if (TChbFile probe; !probe.Open(in)) {
+        std::cerr << "vqimport: cannot open " << in << '\n';
+        return ExitFailed;
+    }
+    if (DatabaseExists(out) && !yes && !prompt.Confirm("Replace the database " + Utf8ToCp1251(out) + "?")) {
+        std::cerr << "vqimport: nothing imported\n";
+        return ExitFailed;
+    }
+
+    TGameDatabase db;
+    if (!CreateDatabase(out, db)) {
+        std::cerr << "vqimport: cannot create " << out << '\n';
+        return ExitFailed;
+    }
+    std::unique_ptr<QApplication> app;
+    std::unique_ptr<TFImpCHB> progressWindow;
+    TTextProgress textProgress(stderr);
+    if (window) {
+        static int qtArgc = 1;
+        static char name[] = "vqimport";
+        static char* qtArgv[] = {name, nullptr};
+        app = std::make_unique<QApplication>(qtArgc, qtArgv);
+        progressWindow = std::make_unique<TFImpCHB>();
+        SetProgress(progressWindow.get());
+    } else {
+        SetProgress(&textProgress);
+    }
+    const TChbImportResult res = ImportChbDatabase(in, db, static_cast<TGameType>(variant));
+    SetProgress(nullptr);
+    CloseDatabase(db);
+
+    std::cout << in << ": " << res.stored << " of " << res.records << " games came in, " << res.whole
+              << " whole, into " << StripExtension(out) << ".vqb\n";
+    std::cout << (res.logPath.empty() ? "no log: every game was read whole" : "log: " + res.logPath) << '\n';
+    switch (res.status) {
+    case TChbImportStatus::Done:
+        return ExitDone;
+    case TChbImportStatus::ReadFailed:
+    case TChbImportStatus::WriteFailed:
+        return ExitStopped;
+    default:
+        return ExitFailed;
+    }
+}
