@@ -2,6 +2,7 @@
 
 #include "gamedb/game_index_record.h"
 #include "gamedb/ui/database_hooks.h"
+#include "gamedb/ui/qt_text.h"
 #include "platform/codepage.h"
 
 #include <QComboBox>
@@ -19,30 +20,6 @@
 TGameInfoForm* GameInfoForm = nullptr;
 
 namespace {
-
-QString FromCp1251(const std::string& text) {
-    return QString::fromStdString(Cp1251ToUtf8(text));
-}
-
-std::string ToCp1251(const QString& text) {
-    return Utf8ToCp1251BestFit(text.toStdString());
-}
-
-// The names of a list sorted ignoring letter case, for a combo box.
-QStringList SortedNames(const TNameList& list) {
-    std::vector<const std::string*> names;
-    names.reserve(list.Size());
-    for (const std::string& n : list.Names())
-        names.push_back(&n);
-    std::stable_sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) {
-        return Cp1251CompareNoCase(*a, *b) < 0;
-    });
-    QStringList out;
-    out.reserve(static_cast<qsizetype>(names.size()));
-    for (const std::string* n : names)
-        out << FromCp1251(*n);
-    return out;
-}
 
 // Indices into the remembered values of Fill.
 enum : int {
