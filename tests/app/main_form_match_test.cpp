@@ -1,0 +1,69 @@
+// "Match games" in the running program: its dialog is created at start-up, and matching reads the
+// games into a record of its own, so the game on the board stays as it was.
+
+#include "app/ui/forms.h"
+#include "app/ui/main_form.h"
+#include "gamedb/game_database.h"
+#include "gamedb/game_list.h"
+#include "gamedb/ui/database_form.h"
+#include "gamedb/ui/f_match_par.h"
+#include "main_window_fixture.h"
+#include "session_fixture.h"
+#include "tests/support/random_games.h"
+#include "tests/support/scripted_database_prompts.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+
+namespace {
+
+class MainFormMatch : public TMainWindowFixture {
+  protected:
+    void TearDown() override {
+        if (GameDatabase.open) CloseDatabase(GameDatabase);
+        db.reset();
+        TMainWindowFixture::TearDown();
+    }
+    std::unique_ptr<test_support::TScriptedDatabasePrompts> db;
+};
+
+TEST_F(MainFormMatch, MatchingLeavesTheBoardsGameAlone) {
+    Start();
+    ASSERT_NE(FMatchPar, nullptr);
+    db = std::make_unique<test_support::TScriptedDatabasePrompts>();
+    const std::string file = Dir() + "/games.vqb";
+    std::vector<std::unique_ptr<TGame>> games;
+    ASSERT_TRUE(test_support::WriteRandomDatabase(file, 5, 9, {}, &games));
+    OpenDatabase(file, GameDatabase);
+    ASSERT_TRUE(GameDatabase.open);
+    TGame copy = *games[2];
+    ASSERT_EQ(WriteGame(copy, 0, GameDatabase, true), TDbStatus::Ok);
+    GameDatabase.gameCount = IndexRecordCount(GameDatabase);
+    DatabaseForm->RefreshGameList();
+
+    const auto board = [] {
+        TGameLock lock = GameSession().Lock();
+        const TGame& g = GameSession().CurrentGame(lock);
+        return std::make_pair(g.white, g.header.nodeCount);
+    };
+    const auto before = board();
+    QTimer::singleShot(0, FMatchPar, [] {
+        if (FMatchPar->isVisible()) FMatchPar->OkButton->click();
+    });
+    DatabaseForm->Item("Delect1")->trigger();
+    const auto& listed = GameList.Entries();
+    const auto copyAt =
+        std::find_if(listed.begin(), listed.end(), [](const TGameListEntry& e) { return e.gameNumber == 6; });
+    ASSERT_TRUE(copyAt != listed.end() && copyAt != listed.begin());
+    EXPECT_EQ(std::prev(copyAt)->gameNumber, 3);
+    EXPECT_EQ(board(), before);
+}
+
+} // namespace
