@@ -29,6 +29,10 @@ class IProgress {
     virtual void SetProgressText(const std::string& text) { (void)text; }
     // Ends the task and hides whatever Begin showed. Harmless when nothing is shown.
     virtual void EndProgress() = 0;
+    // True once the user asked to stop the running task (the window's close button, Escape). A task
+    // that can stop looks at it after each step, and leaves what it works on as it was before the
+    // task, or says what it kept. Begin clears it.
+    virtual bool CancelRequested() const { return false; }
 };
 
 // A progress that shows nothing, for tasks that were given none. Stateless: any thread may use it.
@@ -45,6 +49,7 @@ class TProgressScope {
     TProgressScope& operator=(const TProgressScope&) = delete;
 
     void Step(std::int64_t position, std::int64_t count) { m_progress.StepProgress(position, count); }
+    bool CancelRequested() const { return m_progress.CancelRequested(); }
     void End();
 
   private:
