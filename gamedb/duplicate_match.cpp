@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 #include <memory>
 #include <numeric>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -169,7 +172,15 @@ TDbStatus TDuplicateMatcher::Load() {
     // One number per variant and start key met, so that the matching compares one integer.
     std::map<std::pair<TGameType, TPositionKey>, std::uint32_t> starts;
     for (std::size_t k = 0; k < count; ++k) {
-        if ((k + 1) % 1000 == 0) m_progress.StepProgress(std::int64_t(k + 1), 0);
+        if ((k + 1) % 1000 == 0) {
+            m_progress.StepProgress(std::int64_t(k + 1), 0);
+            if (m_progress.CancelRequested()) {
+                m_records.clear();
+                m_result.cancelled = true;
+                m_result.total = std::int32_t(count);
+                return TDbStatus::Ok;
+            }
+        }
         const std::uint32_t i = order[k];
         const TGameIndexRecord& r = index[i];
         TDoubRec& rec = records[i];
@@ -212,13 +223,100 @@ TDbStatus TDuplicateMatcher::MarkLastCopy() {
     return SetDeletedMark(m_db, m_list, m_list.Count(), TMarkMode::Set);
 }
 
-void TDuplicateMatcher::MatchDuplicateRange(std::size_t lo, std::size_t hi) {
-    if (m_records.empty()) return;
-    hi = std::min(hi, m_records.size() - 1);
-    for (std::size_t a = lo; a < hi && m_result.status == TDbStatus::Ok; ++a) {
+namespace {
+
+// Ranges up to this size are compared pair by pair: cheaper than grouping them.
+constexpr std::size_t PairwiseRange = 12;
+
+struct TClassKey {
+    std::uint32_t names, tournament, start;
+    std::uint16_t year;
+    bool operator==(const TClassKey&) const = default;
+};
+struct TClassKeyHash {
+    std::size_t operator()(const TClassKey& k) const {
+        std::uint64_t h = (std::uint64_t(k.names) << 32 | k.tournament) * 0x9E3779B97F4A7C15ull;
+        h ^= (std::uint64_t(k.start) << 16 | k.year) + 0x632BE59BD9B4E019ull + (h << 6) + (h >> 2);
+        return std::size_t(h);
+    }
+};
+
+// Numbers of equal strings, for grouping without comparing the strings again.
+class TStringNumbers {
+  public:
+    std::uint32_t Of(const std::string& s) {
+        return m_numbers.try_emplace(std::string_view(s), std::uint32_t(m_numbers.size())).first->second;
+    }
+
+  private:
+    std::unordered_map<std::string_view, std::uint32_t> m_numbers; // views of the records' keys
+};
+
+// "Next still in play" over sorted slots, with path halving: removing a slot joins it to the next.
+class TNextAlive {
+  public:
+    explicit TNextAlive(std::size_t n) : m_next(n + 1) { std::iota(m_next.begin(), m_next.end(), 0u); }
+    std::uint32_t Find(std::uint32_t i) {
+        while (m_next[i] != i) {
+            m_next[i] = m_next[m_next[i]];
+            i = m_next[i];
+        }
+        return i;
+    }
+    void Remove(std::uint32_t i) { m_next[i] = i + 1; }
+
+  private:
+    std::vector<std::uint32_t> m_next;
+};
+
+bool IsPrefix(const std::string& a, const std::string& b) {
+    return a.size() <= b.size() && b.compare(0, a.size(), a) == 0;
+}
+
+} // namespace
+
+void TDuplicateMatcher::AssignClasses() {
+    if (m_classesAssigned) return;
+    m_classesAssigned = true;
+    TStringNumbers names, tournaments;
+    std::unordered_map<TClassKey, std::uint32_t, TClassKeyHash> classes;
+    for (TDoubRec& r : m_records) {
+        const TClassKey k{names.Of(r.namesKey), tournaments.Of(r.tournamentKey),
+                          m_options.moves ? r.start : 0u, r.year};
+        r.matchClass = classes.try_emplace(k, std::uint32_t(classes.size())).first->second;
+    }
+}
+
+bool TDuplicateMatcher::StepAt(std::size_t a) {
+    if (a % 100 != 0) return true;
+    m_progress.StepProgress(std::int64_t(a), 0);
+    if (!m_progress.CancelRequested()) return true;
+    m_result.cancelled = true;
+    m_compared = a;
+    return false;
+}
+
+bool TDuplicateMatcher::ListCopy(TDoubRec& a, TDoubRec& b, bool& listed) {
+    if (!listed) {
+        m_list.Append(std::int32_t(a.gameNumber));
+        listed = true;
+    }
+    a.matched = 1;
+    b.matched = 1;
+    m_list.Append(std::int32_t(b.gameNumber));
+    if (const TDbStatus s = MarkLastCopy(); s != TDbStatus::Ok) {
+        m_result.status = s;
+        return false;
+    }
+    ++m_result.marked;
+    return true;
+}
+
+void TDuplicateMatcher::MatchPairs(std::size_t lo, std::size_t hi) {
+    for (std::size_t a = lo; a < hi; ++a) {
         TDoubRec& ra = m_records[a];
         if (ra.matched) continue;
-        if (a % 100 == 0) m_progress.StepProgress(std::int64_t(a), 0);
+        if (!StepAt(a)) return;
         bool listed = false;
         for (std::size_t b = a + 1; b <= hi; ++b) {
             TDoubRec& rb = m_records[b];
@@ -227,24 +325,139 @@ void TDuplicateMatcher::MatchDuplicateRange(std::size_t lo, std::size_t hi) {
             // Already listed as the copy of an earlier game (possible under "Partial length"):
             // listing it again would show it twice and let the list outgrow the database.
             if (rb.matched) continue;
-            if (!listed) {
-                m_list.Append(std::int32_t(ra.gameNumber));
-                listed = true;
-            }
-            rb.matched = 1;
-            m_list.Append(std::int32_t(rb.gameNumber));
-            if (const TDbStatus s = MarkLastCopy(); s != TDbStatus::Ok) {
-                m_result.status = s;
-                return;
-            }
-            ++m_result.marked;
+            if (!ListCopy(ra, rb, listed)) return;
         }
+    }
+}
+
+void TDuplicateMatcher::MatchDuplicateRange(std::size_t lo, std::size_t hi) {
+    if (m_records.empty() || Stopped()) return;
+    hi = std::min(hi, m_records.size() - 1);
+    if (lo >= hi) return;
+    AssignClasses();
+    if (hi - lo < PairwiseRange) return MatchPairs(lo, hi);
+
+    const std::size_t n = hi - lo + 1;
+    const bool keyed = m_options.moves;                    // the moves key takes part
+    const bool partial = keyed && m_options.partialLength; // and may match by prefix
+    // Slots: the records that can match at all (with "Moves", an empty key matches nothing), in
+    // record order; sorted by class, then key, then order, so that a class is one stretch, equal
+    // keys are runs, and the keys that begin with a key follow it.
+    std::vector<std::uint32_t> slots;
+    slots.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        if (!keyed || !m_records[lo + i].movesKey.empty()) slots.push_back(std::uint32_t(i));
+    const auto rec = [&](std::uint32_t i) -> const TDoubRec& { return m_records[lo + i]; };
+    std::sort(slots.begin(), slots.end(), [&](std::uint32_t x, std::uint32_t y) {
+        const TDoubRec& a = rec(x);
+        const TDoubRec& b = rec(y);
+        if (a.matchClass != b.matchClass) return a.matchClass < b.matchClass;
+        if (keyed) {
+            const int c = a.movesKey.compare(b.movesKey);
+            if (c != 0) return c < 0;
+        }
+        return x < y;
+    });
+    const std::size_t count = slots.size();
+    constexpr std::uint32_t None = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> slotOf(n, None);
+    for (std::size_t s = 0; s < count; ++s)
+        slotOf[slots[s]] = std::uint32_t(s);
+
+    // Groups: runs of slots of one class and (with "Moves") one key. Each group knows its
+    // stretch of slots, the end of the slots whose keys begin with its key (its own end under
+    // complete length), and under "Partial length" the nearest group whose key begins its own.
+    struct TGroup {
+        std::uint32_t first, last, subtreeEnd, parent, alive;
+    };
+    std::vector<TGroup> groups;
+    std::vector<std::uint32_t> groupOf(count);
+    std::vector<std::uint32_t> open; // groups whose keys begin the present one, innermost last
+    for (std::size_t s = 0; s < count; ++s) {
+        const TDoubRec& r = rec(slots[s]);
+        if (s > 0) {
+            const TDoubRec& q = rec(slots[s - 1]);
+            if (q.matchClass == r.matchClass && (!keyed || q.movesKey == r.movesKey)) {
+                groupOf[s] = std::uint32_t(groups.size() - 1);
+                ++groups.back().last;
+                ++groups.back().alive;
+                continue;
+            }
+            groups.back().subtreeEnd = std::uint32_t(s - 1);
+        }
+        std::uint32_t parent = None;
+        if (partial) {
+            while (!open.empty()) {
+                const TGroup& g = groups[open.back()];
+                const TDoubRec& o = rec(slots[g.first]);
+                if (o.matchClass == r.matchClass && IsPrefix(o.movesKey, r.movesKey)) break;
+                groups[open.back()].subtreeEnd = std::uint32_t(s - 1);
+                open.pop_back();
+            }
+            if (!open.empty()) parent = open.back();
+            open.push_back(std::uint32_t(groups.size()));
+        }
+        groupOf[s] = std::uint32_t(groups.size());
+        groups.push_back({std::uint32_t(s), std::uint32_t(s), std::uint32_t(s), parent, 1});
+    }
+    if (!groups.empty()) groups.back().subtreeEnd = std::uint32_t(count - 1);
+    for (std::uint32_t g : open)
+        groups[g].subtreeEnd = std::uint32_t(count - 1);
+
+    // Nearest group on the prefix chain that still has a slot in play, with path halving.
+    std::vector<std::uint32_t> up(groups.size());
+    std::iota(up.begin(), up.end(), 0u);
+    const auto nearest = [&](std::uint32_t g) {
+        std::uint32_t root = g;
+        while (root != None && up[root] != root)
+            root = up[root];
+        while (g != None && up[g] != g) { // a group out of play never comes back: compress
+            const std::uint32_t next = up[g];
+            up[g] = root;
+            g = next;
+        }
+        return root;
+    };
+    TNextAlive alive(count);
+    const auto take = [&](std::uint32_t s) {
+        alive.Remove(s);
+        TGroup& g = groups[groupOf[s]];
+        if (--g.alive == 0) up[groupOf[s]] = g.parent;
+    };
+
+    // In record order: a slot still in play is a first game; every slot in play that matches it is
+    // a later record (earlier ones are first games already passed or copies already listed).
+    std::vector<std::uint32_t> copies;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!StepAt(lo + i)) return;
+        const std::uint32_t s = slotOf[i];
+        if (s == None || alive.Find(s) != s) continue; // matches nothing, or listed as a copy
+        take(s);
+        copies.clear();
+        const TGroup& own = groups[groupOf[s]];
+        for (std::uint32_t t = alive.Find(own.first); t <= own.subtreeEnd; t = alive.Find(t)) {
+            copies.push_back(slots[t]);
+            take(t);
+        }
+        for (std::uint32_t g = nearest(own.parent); g != None; g = nearest(groups[g].parent)) {
+            for (std::uint32_t t = alive.Find(groups[g].first); t <= groups[g].last; t = alive.Find(t)) {
+                copies.push_back(slots[t]);
+                take(t);
+            }
+        }
+        if (copies.empty()) continue;
+        std::sort(copies.begin(), copies.end());
+        bool listed = false;
+        for (std::uint32_t c : copies)
+            if (!ListCopy(m_records[lo + i], m_records[lo + c], listed)) return;
     }
 }
 
 TDuplicateResult TDuplicateMatcher::Match() {
     m_list.Clear();
+    m_compared = 0;
     const std::int64_t count = std::int64_t(m_records.size());
+    m_result.total = std::int32_t(count);
     if (m_options.fast) {
         m_progress.BeginProgress(Caption, "Preparing, please wait...", count, 0);
         SortDoubRecs(m_records);
@@ -261,10 +474,13 @@ TDuplicateResult TDuplicateMatcher::Match() {
                 std::sort(first, m_records.begin() + std::ptrdiff_t(hi + 1),
                           [](const TDoubRec& a, const TDoubRec& b) { return a.gameNumber < b.gameNumber; });
                 MatchDuplicateRange(lo, hi);
+            } else if (!StepAt(lo)) {
+                return false;
             }
-            return m_result.status == TDbStatus::Ok;
+            return !Stopped();
         });
     }
+    m_result.compared = std::int32_t(m_result.cancelled ? m_compared : m_records.size());
     m_result.listed = m_list.Count();
     return m_result;
 }
@@ -284,6 +500,11 @@ TDuplicateResult MatchDuplicateGames(TGameDatabase& db, TGameList& list, const T
     TDuplicateMatcher matcher(db, list, options, progress);
     if (const TDbStatus s = matcher.Load(); s != TDbStatus::Ok) {
         result.status = s;
+        return result;
+    }
+    if (matcher.LoadCancelled()) { // nothing compared: the list and the marks stay as they were
+        result.cancelled = true;
+        result.total = std::int32_t(IndexRecordCount(db));
         return result;
     }
     return matcher.Match();

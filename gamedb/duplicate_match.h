@@ -44,6 +44,9 @@ struct TDoubRec {
     std::uint16_t year = 65535; // 65535 when "Year" is off
     std::uint8_t matched = 0;   // 1 once listed as part of a match
     std::uint32_t gameNumber = 0;
+    // The matcher's number for the criteria other than the moves key (names, tournament, year, and
+    // with "Moves" the start): records of different classes never match.
+    std::uint32_t matchClass = 0;
 };
 
 // The main line's move texts (short form, "x" between the squares of a capture), each followed by
@@ -75,6 +78,12 @@ struct TDuplicateResult {
     std::int32_t listed = 0;          // entries of the new list
     std::int32_t marked = 0;          // copies given the deleted mark
     std::int32_t unreadable = 0;      // damaged games: left out of matching, never marked
+    // The user stopped the run: the list and the marks hold what the first `compared` of the
+    // `total` games found (games in the order they are compared: the moves keys' order with Fast,
+    // the game order without). A stop while the games were still being read marks nothing.
+    bool cancelled = false;
+    std::int32_t compared = 0;
+    std::int32_t total = 0; // the games compared in a whole run (readable ones)
 };
 
 // The matcher over records already loaded, in game order (for tests and for MatchDuplicateGames).
@@ -86,21 +95,37 @@ class TDuplicateMatcher {
 
     std::vector<TDoubRec>& Records() { return m_records; }
     // Reads every game of the database into a record (keys as the options ask), stepping the
-    // progress every 1,000 games. The move file is
+    // progress every 1,000 games and stopping there when the user asks. The move file is
     // read in large blocks in file order and only main lines are walked. Damaged games are counted
     // and left out.
     TDbStatus Load();
-    // Sorts (with Fast) and matches; the list is replaced by the matches. Fast compares each run of
-    // agreeing keys in game order, so the earliest game of a group is kept, as without Fast.
+    // Load stopped at the user's request (Ok, no record kept).
+    bool LoadCancelled() const { return m_result.cancelled; }
+    // Sorts (with Fast) and matches; the list is replaced by the matches. Looks at the progress's
+    // stop request every 100 records: a stop keeps what was listed and marked until then. Fast compares each
+    // run of agreeing keys in game order, so the earliest game of a group is kept, as without Fast.
     TDuplicateResult Match();
-    // Compares every pair of records lo..hi (indices into Records()); lists each first game before
-    // its copies, every game at most once, and marks the copies deleted. A record is matched once it
-    // is listed, or once it found a copy (it is never compared as a first game again).
+    // Matches records lo..hi (indices into Records()) as comparing every pair in their order
+    // would: each record not yet listed as a copy is a first game, and its copies are the later
+    // records not yet listed that match it; a first game with copies is listed before them, every
+    // game at most once, and the copies are marked deleted. Takes n log n, not n^2: equal criteria
+    // are grouped, and under "Partial length" a key's partners are the keys that begin with it (a
+    // range of the sorted keys) and the keys it begins with (its prefixes among the keys).
     void MatchDuplicateRange(std::size_t lo, std::size_t hi);
 
   private:
     // Gives the deleted mark to the game just appended to the list.
     TDbStatus MarkLastCopy();
+    // Numbers the classes of the records (TDoubRec::matchClass), once.
+    void AssignClasses();
+    // The pairwise comparison, for short ranges.
+    void MatchPairs(std::size_t lo, std::size_t hi);
+    // Lists first game `a` (when not yet listed) and copy `b`, marking `b`; false once the run
+    // must stop (a failed mark).
+    bool ListCopy(TDoubRec& a, TDoubRec& b, bool& listed);
+    // Steps the progress at record `a` of the matching order; false when the user asked to stop.
+    bool StepAt(std::size_t a);
+    bool Stopped() const { return m_result.status != TDbStatus::Ok || m_result.cancelled; }
 
     TGameDatabase& m_db;
     TGameList& m_list;
@@ -108,6 +133,8 @@ class TDuplicateMatcher {
     IProgress& m_progress;
     std::vector<TDoubRec> m_records;
     TDuplicateResult m_result;
+    bool m_classesAssigned = false;
+    std::size_t m_compared = 0; // records whose turn as a first game has passed, in matching order
 };
 
 // The whole command on an open, writable database: progress "Match Games" with "Loading...",

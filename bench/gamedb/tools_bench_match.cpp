@@ -1,5 +1,6 @@
-// Duplicate matching: Fast on 100,000 games (exact, without captures, partial length) and the
-// quadratic comparison without Fast on 10,000 games.
+// Duplicate matching, the present matcher beside its frozen earlier version (argument 0 the old,
+// 1 the new): Fast on 100,000 games (exact, without captures, partial length) and without Fast on
+// 10,000 games, where the old compares every pair.
 // Run by hand: build/bench/tools_bench --benchmark_filter=Match. The games are random legal ones
 // with 3 % planted copies, made below /dev/shm (the system's temporary folder when that is missing);
 // VQ_MATCH_DB=DB.vqb takes a copy of that database instead (vqdbgen writes one).
@@ -8,6 +9,7 @@
 #include "gamedb/game_database.h"
 #include "gamedb/game_list.h"
 #include "gamedb/progress.h"
+#include "reference_duplicate_match.h"
 #include "tests/support/random_games.h"
 #include "tests/support/temp_dir.h"
 
@@ -75,7 +77,7 @@ TBenchDatabases& Databases() {
     return d;
 }
 
-void RunMatch(benchmark::State& state, const std::string& fileName, const TDuplicateOptions& o) {
+void RunMatch(benchmark::State& state, const std::string& fileName, const TDuplicateOptions& o, bool old) {
     TGameDatabase db;
     OpenDatabase(fileName, db);
     if (!db.open) {
@@ -83,14 +85,23 @@ void RunMatch(benchmark::State& state, const std::string& fileName, const TDupli
         return;
     }
     TGameList list;
-    TDuplicateResult r;
+    std::int32_t listed = 0, marked = 0;
     for (auto _ : state) {
-        r = MatchDuplicateGames(db, list, o, SilentProgress());
+        if (old) {
+            const reference_match::TDuplicateResult r =
+                reference_match::MatchDuplicateGames(db, list, o, SilentProgress());
+            listed = r.listed;
+            marked = r.marked;
+        } else {
+            const TDuplicateResult r = MatchDuplicateGames(db, list, o, SilentProgress());
+            listed = r.listed;
+            marked = r.marked;
+        }
         benchmark::DoNotOptimize(list.Count());
     }
     state.counters["games"] = double(db.gameCount);
-    state.counters["listed"] = double(r.listed);
-    state.counters["marked"] = double(r.marked);
+    state.counters["listed"] = double(listed);
+    state.counters["marked"] = double(marked);
     CloseDatabase(db);
 }
 
@@ -98,16 +109,18 @@ void BM_MatchFast(benchmark::State& state) {
     TDuplicateOptions o;
     o.withoutCaptures = state.range(0) == 1;
     o.partialLength = state.range(0) == 2;
-    RunMatch(state, Databases().full, o);
+    RunMatch(state, Databases().full, o, state.range(1) == 0);
 }
-// 0 exact, 1 without captures, 2 partial length.
-BENCHMARK(BM_MatchFast)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+// 0 exact, 1 without captures, 2 partial length; then 0 the old matcher, 1 the new.
+BENCHMARK(BM_MatchFast)->ArgsProduct({{0, 1, 2}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_MatchWithoutFast(benchmark::State& state) {
     TDuplicateOptions o;
     o.fast = false;
-    RunMatch(state, Databases().slow, o);
+    o.partialLength = state.range(0) == 1;
+    RunMatch(state, Databases().slow, o, state.range(1) == 0);
 }
-BENCHMARK(BM_MatchWithoutFast)->Unit(benchmark::kMillisecond);
+// 0 complete, 1 partial length; then 0 the old matcher, 1 the new.
+BENCHMARK(BM_MatchWithoutFast)->ArgsProduct({{0, 1}, {0, 1}})->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
