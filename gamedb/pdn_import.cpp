@@ -11,10 +11,14 @@
 #include "platform/file_io.h"
 #include "rules/file_names.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -36,6 +40,32 @@ bool SameFile(const std::string& a, const std::string& b) {
     const auto cb = std::filesystem::weakly_canonical(b, ec);
     return !ec && ca == cb;
 }
+
+// The PDN file, read in order.
+class TFileBytes final : public IPdnByteSource {
+  public:
+    explicit TFileBytes(int fd) : m_fd(fd) {}
+    ~TFileBytes() override {
+        if (m_fd >= 0) ::close(m_fd);
+    }
+    TFileBytes(const TFileBytes&) = delete;
+    TFileBytes& operator=(const TFileBytes&) = delete;
+    long long Read(char* data, std::size_t size) override {
+        for (;;) {
+            const ssize_t got = ::read(m_fd, data, size);
+            if (got >= 0) return got;
+            if (errno != EINTR) {
+                m_error = errno;
+                return -1;
+            }
+        }
+    }
+    int Error() const { return m_error; }
+
+  private:
+    int m_fd;
+    int m_error = 0;
+};
 
 bool AnyDatabaseFile(const TDbFileNames& files) {
     for (const std::string* f : {&files.index, &files.names, &files.moves})
@@ -108,6 +138,7 @@ void ReadPdnGame(const TPdnGameText& text, TGameType currentVariant, TGame& g, T
         if (state.timeLoss && code == grBlackWins) code = grBlackOnTime;
         g.header.result = static_cast<std::uint8_t>(code);
     }
+    r.empty = tags.empty() && g.header.nodeCount == 0 && r.whole;
 }
 
 bool TPdnReader::Next(TGame& g, TPdnGameReport& report) {
@@ -136,7 +167,7 @@ std::string PdnImportDatabaseName(const std::string& pdnFileName) {
 
 TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::string& databaseFileName,
                                    TGameType currentVariant, IUserPrompt& prompt, IProgress& progress,
-                                   const TGameDatabase* open) {
+                                   const TGameDatabase* open, std::size_t bufferBytes) {
     TPdnImportResult result;
     const TDbFileNames files =
         DatabaseFileNames(databaseFileName.empty() ? PdnImportDatabaseName(pdnFileName) : databaseFileName);
@@ -166,10 +197,13 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
         result.status = TPdnImportStatus::Cancelled;
         return result;
     }
-    std::string bytes;
-    if (const TIoStatus s = ReadWholeFile(pdnFileName, bytes); !s)
+    TIoStatus opened;
+    std::uint64_t fileSize = 0;
+    const int fd = OpenRegularFile(pdnFileName, &opened, &fileSize);
+    if (fd < 0)
         return finish(TPdnImportStatus::CannotOpen,
-                      "Cannot open " + shownPdn + ": " + Utf8ToCp1251(s.Message()));
+                      "Cannot open " + shownPdn + ": " + Utf8ToCp1251(opened.Message()));
+    TFileBytes source(fd);
     const std::string unchanged =
         existed ? "nothing imported: the database " + shownDb + " is as it was." : "nothing imported.";
 
@@ -186,14 +220,30 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
     TImportLog log(result.databaseFileName);
     log.SetTitle("Import of " + shownPdn);
     std::string stopReason;
-    bool failed = false; // a file error: nothing of this import may stay
+    bool failed = false;    // a file error: nothing of this import may stay
+    bool cancelled = false; // the user stopped it: nothing may stay either
+    bool unreadable = false;
     {
-        TProgressScope scope(progress, "Import PDN Database", shownPdn,
-                             static_cast<std::int64_t>(bytes.size()), 0);
-        TPdnReader reader(bytes, currentVariant);
+        TProgressScope scope(progress, "Import PDN Database", shownPdn, static_cast<std::int64_t>(fileSize),
+                             0);
+        TPdnReader reader(source, currentVariant, bufferBytes);
         auto game = std::make_unique<TGame>();
         TPdnGameReport report;
+        std::int64_t texts = 0;
         while (reader.Next(*game, report)) {
+            if (++texts % 100 == 0) {
+                scope.Step(reader.Offset(), result.games);
+                if (scope.CancelRequested()) {
+                    cancelled = true;
+                    break;
+                }
+            }
+            if (report.empty) {
+                log.Add("Game " + std::to_string(report.number) + " of the file, line " +
+                        std::to_string(report.line) + " \"" + report.firstLine +
+                        "\": neither tags nor moves: not stored.");
+                continue;
+            }
             if (const TDbStatus s = WriteGame(*game, 0, db, false); s != TDbStatus::Ok) {
                 failed = s == TDbStatus::IoError;
                 result.status = TPdnImportStatus::WriteFailed;
@@ -208,8 +258,21 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
                 ++result.whole;
             else
                 log.Add(PdnLogEntry(report, result.games));
-            if (result.games % 100 == 0) scope.Step(reader.Offset(), result.games);
         }
+        unreadable = reader.Failed();
+    }
+    if (cancelled || unreadable) {
+        CloseDatabase(db);
+        replacement.Abandon();
+        result.games = result.whole = 0;
+        if (cancelled) {
+            result.status = TPdnImportStatus::Cancelled;
+            result.message = "The import was stopped: " + unchanged;
+            prompt.ShowMessage(result.message);
+            return result;
+        }
+        return finish(TPdnImportStatus::CannotOpen, "Cannot read " + shownPdn + " to its end (" +
+                                                        std::strerror(source.Error()) + "): " + unchanged);
     }
     db.gameCount = IndexRecordCount(db);
     const bool namesSaved = !failed && SaveDatabase(db);

@@ -25,6 +25,7 @@ struct TPdnGameReport {
     std::string firstLine;                 // that line (CP1251, cut to 200 characters)
     std::string white, black, event, date; // the tag values as written (CP1251)
     bool whole = true;                     // read whole: nothing below is set
+    bool empty = false;                    // neither a tag nor a move nor unread text: not a game
     std::string reason;                    // why not
     std::string unread;                    // the text not read into the game
 };
@@ -32,16 +33,21 @@ struct TPdnGameReport {
 // Reads one game text into `g`: the tags first, so that GameType (20, 21, 22, 23, 25, 26, 29)
 // sets the game's variant, which FEN, White/Black and the moves then follow; without it the game is
 // of `currentVariant`. A GameType of no variant or a FEN that cannot be read stores the game deleted
-// without moves; an unmatched move stores what was read, marked deleted.
+// without moves; an unmatched move stores what was read, marked deleted. A text with no readable
+// tag and no move (a line holding only "[") sets report.empty: there is nothing to store.
 void ReadPdnGame(const TPdnGameText& text, TGameType currentVariant, TGame& g, TPdnGameReport& report);
 
 // Bytes to games.
 class TPdnReader {
   public:
     TPdnReader(std::string_view bytes, TGameType currentVariant) : m_text(bytes), m_variant(currentVariant) {}
-    // The next game; false at the end of the bytes.
+    // Reads `source` through a buffer of `bufferBytes` (see TPdnTextReader).
+    TPdnReader(IPdnByteSource& source, TGameType currentVariant, std::size_t bufferBytes = PdnReadBufferBytes)
+        : m_text(source, bufferBytes), m_variant(currentVariant) {}
+    // The next game; false at the end of the bytes or at a read error (Failed).
     bool Next(TGame& g, TPdnGameReport& report);
     std::int64_t Offset() const { return m_text.Offset(); }
+    bool Failed() const { return m_text.Failed(); }
 
   private:
     TPdnTextReader m_text;
@@ -56,9 +62,9 @@ std::string PdnLogEntry(const TPdnGameReport& report, std::int64_t databaseNumbe
 
 enum class TPdnImportStatus {
     Done,        // the whole file was read
-    Cancelled,   // the user kept the existing database: nothing changed
+    Cancelled,   // the user kept the existing database, or stopped the import: nothing changed
     Refused,     // nothing changed: the target is the open database, or a bad variant
-    CannotOpen,  // nothing changed: the file cannot be read
+    CannotOpen,  // nothing changed: the file cannot be opened or read to its end
     WriteFailed, // stopped when the store refused a game (a name list full); the games before it
                  // are in the new database
     CannotCreate // nothing changed: the database cannot be made or put in place, or a file error
@@ -84,8 +90,12 @@ std::string PdnImportDatabaseName(const std::string& pdnFileName);
 // at the end (TDbReplacement, gamedb/db_file.h), so a cancelled or failed import, or one killed on
 // the way, leaves the old files as they were; once put in place it stays, even when a rename is
 // left for the next open to finish. Progress "Import PDN Database" over the file's bytes, stepped
-// every 100th game. The closing message (games imported, read whole, the log's path) and any
-// refusal go to `prompt`; a message that says "nothing imported" means nothing changed.
+// every 100th game; a stop asked there abandons the new database. The file is read through a buffer
+// of `bufferBytes` (see TPdnTextReader), so memory does not grow with the file. A text with neither
+// tags nor moves is not stored; the log names its line. The closing message (games imported, read
+// whole, the log's path) and any refusal go to `prompt`; a message that says "nothing imported"
+// means nothing changed.
 TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::string& databaseFileName,
                                    TGameType currentVariant, IUserPrompt& prompt, IProgress& progress,
-                                   const TGameDatabase* open = nullptr);
+                                   const TGameDatabase* open = nullptr,
+                                   std::size_t bufferBytes = PdnReadBufferBytes);

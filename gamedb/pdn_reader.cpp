@@ -4,6 +4,7 @@
 #include "gamedb/pdn_tags.h"
 
 #include <algorithm>
+#include <cstring>
 #include <unordered_set>
 
 namespace {
@@ -86,6 +87,36 @@ TPdnTextReader::TPdnTextReader(std::string_view bytes) : m_bytes(bytes) {
     if (m_bytes.substr(0, 3) == "\xEF\xBB\xBF") m_pos = 3;
 }
 
+TPdnTextReader::TPdnTextReader(IPdnByteSource& source, std::size_t bufferBytes)
+    : m_source(&source), m_atEnd(false) {
+    m_buffer.resize(std::max<std::size_t>(bufferBytes, 1));
+    while (m_bytes.size() < 3 && Refill()) {
+    }
+    if (m_bytes.substr(0, 3) == "\xEF\xBB\xBF") m_pos = 3;
+}
+
+bool TPdnTextReader::Refill() {
+    if (m_atEnd) return false;
+    const std::size_t kept = m_bytes.size() - m_pos;
+    if (m_pos > 0) {
+        std::memmove(m_buffer.data(), m_buffer.data() + m_pos, kept);
+        m_base += static_cast<std::int64_t>(m_pos);
+        m_pos = 0;
+    }
+    if (kept == m_buffer.size()) m_buffer.resize(m_buffer.size() * 2); // a line longer than the buffer
+    long long got = 0;
+    while (got == 0 && !m_atEnd) {
+        got = m_source->Read(m_buffer.data() + kept, m_buffer.size() - kept);
+        if (got <= 0) {
+            m_failed = got < 0;
+            m_atEnd = true;
+            got = 0;
+        }
+    }
+    m_bytes = std::string_view(m_buffer.data(), kept + static_cast<std::size_t>(got));
+    return got > 0;
+}
+
 bool TPdnTextReader::ReadLine(std::string_view& line) {
     if (m_pending) {
         m_pending = false;
@@ -93,10 +124,24 @@ bool TPdnTextReader::ReadLine(std::string_view& line) {
         m_lineNo = m_pendingLineNo;
         return true;
     }
-    if (m_pos >= m_bytes.size()) return false;
-    std::size_t stop = m_pos;
-    while (stop < m_bytes.size() && m_bytes[stop] != '\n' && m_bytes[stop] != '\r')
-        ++stop;
+    if (m_pos >= m_bytes.size() && !Refill()) return false;
+    std::size_t scanned = 0; // bytes after m_pos known to hold no line end
+    std::size_t stop;
+    for (;;) {
+        const char* from = m_bytes.data() + m_pos + scanned;
+        const char* end = m_bytes.data() + m_bytes.size();
+        const char* p = from;
+        while (p != end && *p != '\n' && *p != '\r')
+            ++p;
+        stop = static_cast<std::size_t>(p - m_bytes.data());
+        // A CR at the end of the bytes at hand may be the first half of CR LF.
+        const bool whole = p != end && !(*p == '\r' && p + 1 == end);
+        if (whole || m_atEnd) break;
+        scanned = stop - m_pos;
+        // Moves the bytes (the line starts at m_pos again, `scanned` bytes of it already seen), or
+        // finds the end of the source, where the next scan takes what there is.
+        Refill();
+    }
     line = m_bytes.substr(m_pos, stop - m_pos);
     m_pos = stop;
     if (m_pos < m_bytes.size()) m_pos += m_bytes.compare(stop, 2, "\r\n") == 0 ? 2 : 1;

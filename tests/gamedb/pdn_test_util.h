@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +47,27 @@ inline std::string ChildMoves(const TGame& g, int node) {
         s += (s.empty() ? "" : " ") + MoveToText(g.nodes[child], g.header.variant, true, "x");
     return s;
 }
+
+// Bytes handed to a streaming reader at most `chunk` at a time, so that a read ends at every chunk's
+// edge; with `failAt` (>= 0) a read error once that many bytes were given.
+class TChunkedBytes final : public IPdnByteSource {
+  public:
+    TChunkedBytes(std::string bytes, std::size_t chunk, long long failAt = -1)
+        : m_bytes(std::move(bytes)), m_chunk(chunk), m_failAt(failAt) {}
+    long long Read(char* data, std::size_t size) override {
+        if (m_failAt >= 0 && m_given >= std::size_t(m_failAt)) return -1;
+        std::size_t n = std::min({size, m_chunk, m_bytes.size() - m_given});
+        if (m_failAt >= 0) n = std::min(n, std::size_t(m_failAt) - m_given);
+        std::copy_n(m_bytes.data() + m_given, n, data);
+        m_given += n;
+        return static_cast<long long>(n);
+    }
+
+  private:
+    std::string m_bytes;
+    std::size_t m_chunk, m_given = 0;
+    long long m_failAt;
+};
 
 // A file of tests/gamedb/pdn_fixtures.
 inline std::string Fixture(const std::string& name) {
