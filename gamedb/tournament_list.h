@@ -31,13 +31,21 @@ class TTournamentList {
     void AddGame(std::size_t entry) { ++m_entries[entry].games; }
 
   private:
+    friend TDbStatus BuildTournamentList(const TGameDatabase& db, const TGameList& list,
+                                         TTournamentList& out);
+
     std::vector<TTournEntry> m_entries;
-    std::unordered_map<std::string, std::size_t> m_index; // the three fields joined -> entry
+    // The three fields joined -> entry; made from the entries when AddTournament first needs it
+    // (BuildTournamentList finds its entries without it).
+    std::unordered_map<std::string, std::size_t> m_index;
+    bool m_indexed = true;
 };
 
 // Rebuilds `out` from the listed games (after a search, only the found ones), their records read
 // from the index in large blocks. The list is left empty when the index cannot be read or a listed
-// game has no record.
+// game has no record. Games are told apart by numbers, not by their names: each name index stands
+// for the first index of the same name, so names are copied once per entry and never compared
+// per game.
 TDbStatus BuildTournamentList(const TGameDatabase& db, const TGameList& list, TTournamentList& out);
 
 // What the list window shows: row 0 the titles, then one row per shown entry (number, tournament,
