@@ -1,6 +1,8 @@
 #include "gamedb/book_builder.h"
 
+#include "gamedb/game_block_reader.h"
 #include "gamedb/game_index_record.h"
+#include "gamedb/game_list_sort.h"
 #include "gamedb/opening_book.h"
 #include "gamedb/user_prompt.h"
 #include "platform/atomic_file.h"
@@ -11,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <memory>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -101,11 +104,51 @@ void AdviseLargePages(void* data, std::size_t bytes) {
 
 } // namespace
 
+namespace {
+// 6 M positions (96 MB) a run: a million games make about seven.
+constexpr std::size_t DefaultRunLimit = std::size_t(6) << 20;
+constexpr std::size_t MergeReadEntries = 65536; // 1 MB read at a time from each run
+} // namespace
+
+TBookBuilder::TBookBuilder() : m_runLimit(DefaultRunLimit) {}
+
+TBookBuilder::~TBookBuilder() {
+    if (m_runFile >= 0) ::close(m_runFile);
+}
+
 void TBookBuilder::Reserve(std::size_t positions) {
-    const std::size_t want = m_entries.size() + positions;
+    const std::size_t want = std::min(m_entries.size() + positions, m_runLimit);
     if (want <= m_entries.capacity()) return;
     m_entries.reserve(want);
     AdviseLargePages(m_entries.data(), m_entries.capacity() * sizeof(TEntry));
+}
+
+bool TBookBuilder::Spill() {
+    if (m_runFile < 0) {
+        std::string name =
+            (m_spillFolder.empty() ? std::string("/tmp") : m_spillFolder) + "/.vq_book_run_XXXXXX";
+        m_runFile = ::mkstemp(name.data());
+        if (m_runFile < 0) {
+            m_error = "Cannot make a temporary file in " + m_spillFolder + ": " + std::strerror(errno);
+            return false;
+        }
+        ::unlink(name.c_str()); // gone with the descriptor, whatever happens
+    }
+    std::sort(m_entries.begin(), m_entries.end(),
+              [](const TEntry& a, const TEntry& b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; });
+    std::vector<std::uint8_t> bytes(m_entries.size() * 16);
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        std::memcpy(bytes.data() + i * 16, &m_entries[i].hi, 8); // same process reads it back
+        std::memcpy(bytes.data() + i * 16 + 8, &m_entries[i].lo, 8);
+    }
+    if (!WriteAll(m_runFile, bytes.data(), bytes.size())) {
+        m_error = std::string("Cannot write a temporary file of the book: ") + std::strerror(errno);
+        return false;
+    }
+    m_runs.push_back(m_entries.size());
+    m_spilled += m_entries.size();
+    m_entries.clear();
+    return true;
 }
 
 void TBookBuilder::AddFileRecords(const std::uint8_t* bytes, std::size_t count) {
@@ -135,7 +178,10 @@ void TBookBuilder::AddGameToBook(const TGame& g) {
         m_next[n] = m_first[m.parent];
         m_first[m.parent] = static_cast<std::uint16_t>(n);
     }
-    // Depth first from the root; every node has one parent, so each is reached at most once.
+    // Depth first from the root; every node has one parent, so each is reached at most once. A
+    // game goes whole into one run.
+    if (m_entries.size() + static_cast<std::size_t>(count) > m_runLimit && !m_entries.empty() && !Spill())
+        return;
     if (m_entries.capacity() - m_entries.size() < static_cast<std::size_t>(count))
         Reserve(std::max<std::size_t>(m_entries.size() / 2, count));
     m_stack.clear();
@@ -158,14 +204,97 @@ void TBookBuilder::AddGameToBook(const TGame& g) {
     }
 }
 
+namespace {
+
+// The positions of the runs on file and of the buffer, merged in order.
+class TRunMerge {
+  public:
+    TRunMerge(int fd, const std::vector<std::size_t>& runs, const std::vector<TEntry>& last) : m_fd(fd) {
+        std::uint64_t offset = 0;
+        for (std::size_t n : runs) {
+            m_cursors.push_back({offset, n, {}, 0});
+            offset += std::uint64_t(n) * 16;
+        }
+        m_last = &last;
+        for (std::size_t c = 0; c < m_cursors.size(); ++c)
+            if (Load(c)) Push(c);
+        if (!last.empty()) Push(m_cursors.size());
+    }
+    bool Failed() const { return m_failed; }
+    // The next position in order, or false at the end (or on a read error: Failed).
+    bool Next(TEntry& e) {
+        if (m_heap.empty() || m_failed) return false;
+        std::pop_heap(m_heap.begin(), m_heap.end(), Greater);
+        const std::size_t c = m_heap.back().source;
+        e = m_heap.back().entry;
+        m_heap.pop_back();
+        if (c == m_cursors.size()) {
+            if (++m_lastAt < m_last->size()) Push(c);
+        } else if (++m_cursors[c].at < m_cursors[c].buffer.size() || Load(c)) {
+            Push(c);
+        }
+        return true;
+    }
+
+  private:
+    struct TCursor {
+        std::uint64_t offset; // of the unread part of the run in the file
+        std::size_t left;     // positions not yet read
+        std::vector<TEntry> buffer;
+        std::size_t at;
+    };
+    struct THead {
+        TEntry entry;
+        std::size_t source;
+    };
+    static bool Greater(const THead& a, const THead& b) {
+        return a.entry.hi != b.entry.hi ? a.entry.hi > b.entry.hi : a.entry.lo > b.entry.lo;
+    }
+    bool Load(std::size_t c) {
+        TCursor& k = m_cursors[c];
+        const std::size_t n = std::min(k.left, MergeReadEntries);
+        k.buffer.resize(n);
+        k.at = 0;
+        if (n == 0) return false;
+        m_bytes.resize(n * 16);
+        if (!PreadAll(m_fd, m_bytes.data(), m_bytes.size(), k.offset)) {
+            m_failed = true;
+            return false;
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            std::memcpy(&k.buffer[i].hi, m_bytes.data() + i * 16, 8);
+            std::memcpy(&k.buffer[i].lo, m_bytes.data() + i * 16 + 8, 8);
+        }
+        k.offset += std::uint64_t(n) * 16;
+        k.left -= n;
+        return true;
+    }
+    void Push(std::size_t c) {
+        const TEntry& e = c == m_cursors.size() ? (*m_last)[m_lastAt] : m_cursors[c].buffer[m_cursors[c].at];
+        m_heap.push_back({e, c});
+        std::push_heap(m_heap.begin(), m_heap.end(), Greater);
+    }
+
+    int m_fd;
+    std::vector<TCursor> m_cursors;
+    const std::vector<TEntry>* m_last = nullptr;
+    std::size_t m_lastAt = 0;
+    std::vector<THead> m_heap;
+    std::vector<std::uint8_t> m_bytes;
+    bool m_failed = false;
+};
+
+} // namespace
+
 std::int64_t TBookBuilder::Finish(const std::function<bool(const std::uint8_t* data, std::size_t n)>& sink) {
     SortFileRecords(m_file);
     std::sort(m_entries.begin(), m_entries.end(),
               [](const TEntry& a, const TEntry& b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; });
+    TRunMerge merged(m_runFile, m_runs, m_entries);
 
     constexpr std::size_t ChunkRecords = 32768;
     std::vector<std::uint8_t> chunk;
-    chunk.reserve(std::min(ChunkRecords, m_file.size() + m_entries.size()) * BookRecordSize);
+    chunk.reserve(std::min(ChunkRecords, m_file.size() + PositionCount()) * BookRecordSize);
     std::int64_t written = 0;
     bool ok = true;
     auto emit = [&](const TBookRecord& r) {
@@ -179,16 +308,18 @@ std::int64_t TBookBuilder::Finish(const std::function<bool(const std::uint8_t* d
         }
     };
 
-    std::size_t i = 0, j = 0;
-    const std::size_t nf = m_file.size(), ne = m_entries.size();
+    std::size_t i = 0;
+    const std::size_t nf = m_file.size();
+    TEntry next;
+    bool have = merged.Next(next);
     TPositionKey key;
     int side = 0;
-    while (ok && (i < nf || j < ne)) {
+    while (ok && (i < nf || have)) {
         TBookRecord r;
-        if (j < ne) UnpackKey(m_entries[j], key, side);
-        if (j == ne || (i < nf && CompareBookPosition(m_file[i].key, m_file[i].side, key, side) <= 0)) {
+        if (have) UnpackKey(next, key, side);
+        if (!have || (i < nf && CompareBookPosition(m_file[i].key, m_file[i].side, key, side) <= 0)) {
             r = m_file[i++];
-            if (j == ne || r.key != key || r.side != side) {
+            if (!have || r.key != key || r.side != side) {
                 emit(r);
                 continue;
             }
@@ -196,16 +327,24 @@ std::int64_t TBookBuilder::Finish(const std::function<bool(const std::uint8_t* d
             r.key = key;
             r.side = static_cast<std::uint8_t>(side);
         }
-        const TEntry first = m_entries[j];
-        for (; j < ne && SamePosition(m_entries[j], first); ++j) {
-            Count(r, ResultOf(m_entries[j]));
-            r.mark = static_cast<std::uint8_t>(std::max<int>(r.mark, MarkOf(m_entries[j])));
+        const TEntry first = next;
+        for (; have && SamePosition(next, first); have = merged.Next(next)) {
+            Count(r, ResultOf(next));
+            r.mark = static_cast<std::uint8_t>(std::max<int>(r.mark, MarkOf(next)));
         }
         emit(r);
     }
     if (ok && !chunk.empty()) ok = sink(chunk.data(), chunk.size());
+    if (merged.Failed()) {
+        ok = false;
+        m_error = std::string("Cannot read a temporary file of the book: ") + std::strerror(errno);
+    }
     m_file = {};
     m_entries = {};
+    m_runs.clear();
+    m_spilled = 0;
+    if (m_runFile >= 0) ::close(m_runFile);
+    m_runFile = -1;
     return ok ? written : -1;
 }
 
@@ -249,7 +388,8 @@ bool ReadBookBytes(const std::string& path, std::vector<std::uint8_t>& bytes, st
 } // namespace
 
 TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
-                           const std::vector<std::int32_t>& games, const TBookProgress& progress) {
+                           const std::vector<std::int32_t>& games, const TBookProgress& progress,
+                           const std::function<bool()>& stopRequested) {
     TBookBuildReport report;
     TBookBuilder builder;
     {
@@ -257,15 +397,43 @@ TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
         if (!ReadBookBytes(fileName, old, report.error)) return report;
         builder.AddFileRecords(old.data(), old.size() / BookRecordSize);
     }
+    const std::string folder = std::filesystem::path(fileName).parent_path().string();
+    builder.SetSpillFolder(folder.empty() ? "." : folder);
     builder.Reserve(games.size() * 110);
+    // The games in the order of their blocks: the move file is then read in large windows.
+    std::vector<TGameIndexRecord> index;
+    if (const TDbStatus s = ReadAllIndexRecords(db, index); s != TDbStatus::Ok && !games.empty()) {
+        report.error = std::string("Cannot read the games: ") + DbStatusText(s);
+        return report;
+    }
+    std::vector<std::int32_t> order = games;
+    const auto offset = [&](std::int32_t n) {
+        return n >= 1 && std::size_t(n) <= index.size() ? index[std::size_t(n - 1)].offset : 0u;
+    };
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::int32_t a, std::int32_t b) { return offset(a) < offset(b); });
+    TGameBlockReader reader(db);
     auto scratch = std::make_unique<TGame>();
-    for (std::size_t i = 1; i <= games.size(); ++i) {
-        if (i % 100 == 0 && progress) progress(static_cast<int>(i));
-        // Read over the previous game: every field the walk looks at is replaced.
-        if (ReadGame(db, games[i - 1], true, *scratch) == TDbStatus::Ok)
+    for (std::size_t i = 1; i <= order.size(); ++i) {
+        if (i % 100 == 0) {
+            if (progress) progress(static_cast<int>(i));
+            if (stopRequested && stopRequested()) {
+                report.cancelled = true;
+                report.error = "The book build was stopped: the book is as it was.";
+                return report;
+            }
+        }
+        const std::int32_t n = order[i - 1];
+        TDbStatus read = TDbStatus::NoSuchGame;
+        if (n >= 1 && std::size_t(n) <= index.size()) read = reader.Read(index[std::size_t(n - 1)], *scratch);
+        if (read == TDbStatus::Ok)
             builder.AddGameToBook(*scratch);
         else
             ++report.skippedGames;
+        if (!builder.Error().empty()) {
+            report.error = builder.Error();
+            return report;
+        }
     }
     report.positions = static_cast<std::int64_t>(builder.PositionCount());
     TAtomicFileWriter out;
@@ -274,7 +442,8 @@ TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
     if (status)
         records =
             builder.Finish([&](const std::uint8_t* data, std::size_t n) { return out.Write(data, n).Ok(); });
-    if (status && records < 0) status = out.Status();
+    if (status && records < 0)
+        status = builder.Error().empty() ? out.Status() : TIoStatus::Failure(builder.Error());
     if (status) status = out.Commit();
     if (!status) {
         report.error = status.Message();
@@ -287,9 +456,9 @@ TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
 
 TBookBuildReport BuildBookFile(const std::string& fileName, const TGameDatabase& db,
                                const std::vector<std::int32_t>& games, const TBookProgress& progress,
-                               IUserPrompt& prompt) {
+                               IUserPrompt& prompt, const std::function<bool()>& stopRequested) {
     OpeningBook().Close();
-    const TBookBuildReport report = BuildBook(fileName, db, games, progress);
+    const TBookBuildReport report = BuildBook(fileName, db, games, progress, stopRequested);
     if (report.ok) {
         std::string text = "Total " + std::to_string(report.records);
         if (report.skippedGames > 0)

@@ -13,9 +13,25 @@
 #include <string>
 #include <vector>
 
+// Positions are kept in a buffer of a bounded size; a full buffer is sorted and written to a
+// temporary file (made in the spill folder and unlinked at once, so nothing is left behind), and
+// Finish merges those sorted runs with the last one: memory stays that of the buffer whatever the
+// number of games.
 class TBookBuilder {
   public:
-    // Room for `positions` more positions without growing.
+    TBookBuilder();
+    ~TBookBuilder();
+    TBookBuilder(const TBookBuilder&) = delete;
+    TBookBuilder& operator=(const TBookBuilder&) = delete;
+
+    // Positions held in memory before they go to a run on disk (at least 1), and the folder the
+    // runs go to (default: the system's temporary folder).
+    void SetRunLimit(std::size_t positions) { m_runLimit = positions ? positions : 1; }
+    void SetSpillFolder(std::string folder) { m_spillFolder = std::move(folder); }
+    // Why the last AddGameToBook or Finish failed (a run could not be written or read), or "".
+    const std::string& Error() const { return m_error; }
+
+    // Room for `positions` more positions without growing (up to the run limit).
     void Reserve(std::size_t positions);
     // The records of an existing book, `count` records of 32 bytes in file order (sorted or not;
     // equal pairs are merged like the others).
@@ -27,13 +43,13 @@ class TBookBuilder {
     // valid adds nothing.
     void AddGameToBook(const TGame& g);
     // Positions added so far (file records not included).
-    std::size_t PositionCount() const { return m_entries.size(); }
+    std::size_t PositionCount() const { return m_spilled + m_entries.size(); }
 
     // Sorts and merges everything added: counters summed (stopping at 65,535), the larger mark and
     // comment number kept (a stored mark above 7 counts as 0), the other bytes of the earliest
     // record of each pair (the file's, when it has one). Hands the records to `sink` in order, in
     // chunks of whole records; stops when the sink returns false. Returns the number of records, or
-    // -1 when the sink failed. The builder is empty afterwards.
+    // -1 when the sink or a run failed (Error() then says which). The builder is empty afterwards.
     std::int64_t Finish(const std::function<bool(const std::uint8_t* data, std::size_t n)>& sink);
     // Finish into one buffer.
     std::vector<std::uint8_t> Finish();
@@ -45,8 +61,17 @@ class TBookBuilder {
     };
 
   private:
+    // Sorts the buffer and appends it to the run file; false (with m_error) when that fails.
+    bool Spill();
+
     std::vector<TBookRecord> m_file;
     std::vector<TEntry> m_entries;
+    std::size_t m_runLimit;
+    std::string m_spillFolder;
+    std::string m_error;
+    int m_runFile = -1;
+    std::vector<std::size_t> m_runs; // positions in each run on file, in file order
+    std::size_t m_spilled = 0;
     // Scratch of the tree walk, kept between games.
     std::vector<std::uint16_t> m_first, m_next;
     struct TStep {
@@ -63,6 +88,7 @@ using TBookProgress = std::function<void(int gamesRead)>;
 
 struct TBookBuildReport {
     bool ok = false;
+    bool cancelled = false;     // the user stopped it: the book is as it was
     std::int64_t records = 0;   // records written
     std::int64_t positions = 0; // positions added from the games
     int skippedGames = 0;       // games the database could not give (damaged, unreadable)
@@ -73,13 +99,16 @@ struct TBookBuildReport {
 // when it exists (a missing file starts empty; any other failure to read it stops the build
 // before anything is written), reads each game into a scratch record (a game the database reports
 // damaged is skipped and counted), and replaces the file with the sorted, merged records through
-// a temporary file, so on any error the old book is left as it was.
+// a temporary file, so on any error the old book is left as it was. The games are read in the order
+// of their blocks in the move file (the book does not depend on the order). `stopRequested` (when
+// given) is asked after each progress step: true abandons the build, leaving the old book.
 TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
-                           const std::vector<std::int32_t>& games, const TBookProgress& progress);
+                           const std::vector<std::int32_t>& games, const TBookProgress& progress,
+                           const std::function<bool()>& stopRequested = {});
 
 // The "Build tree" command: closes the program's book, BuildBook, shows "Total " and the number of
 // records (or the error) through `prompt`, and reopens the current variant's book (a book that
 // cannot be read is reported there too).
 TBookBuildReport BuildBookFile(const std::string& fileName, const TGameDatabase& db,
                                const std::vector<std::int32_t>& games, const TBookProgress& progress,
-                               IUserPrompt& prompt);
+                               IUserPrompt& prompt, const std::function<bool()>& stopRequested = {});

@@ -132,7 +132,8 @@ std::string ClosingMessage(const TChbImportResult& r, std::int64_t stoppedAt, st
                            const std::string& reason, const std::string& unsavedNameFile) {
     std::string text;
     auto add = [&](const std::string& s) { text += (text.empty() ? "" : "\n") + s; };
-    if (r.status == TChbImportStatus::ReadFailed || r.status == TChbImportStatus::WriteFailed)
+    if (r.status == TChbImportStatus::ReadFailed || r.status == TChbImportStatus::WriteFailed ||
+        r.status == TChbImportStatus::Cancelled)
         add("The import stopped at record " + std::to_string(stoppedAt) + ": " + reason + ". " +
             std::to_string(r.stored) + " of " + std::to_string(r.records) + " games were stored.");
     else if (r.records == 0)
@@ -290,6 +291,7 @@ struct TChbStop {
     std::int64_t at = 0; // the record, 0 when it ran through the file
     std::string reason;
     bool fileError = false; // reading the file or writing the database failed
+    bool cancelled = false; // the user asked to stop
 };
 
 // Appends the game records of `file` to the open database `db`; the games and the log (titled
@@ -303,7 +305,17 @@ TChbStop AppendChbGames(TChbFile& file, const std::string& shownName, TGameDatab
     auto game = std::make_unique<TGame>();
     TChbFaults faults;
     for (std::int64_t i = 1; i <= result.records; ++i) {
-        if (i % 100 == 0) scope.Step(i, 0);
+        if (i % 100 == 0) {
+            scope.Step(i, 0);
+            if (scope.CancelRequested()) {
+                result.status = TChbImportStatus::Cancelled;
+                stop.at = i;
+                stop.reason = "the import was stopped";
+                stop.cancelled = true;
+                log.Add("Record " + std::to_string(i) + ": the import was stopped here.");
+                break;
+            }
+        }
         if (!ReadChbGame(file, i, variant, *game, faults)) {
             result.status = TChbImportStatus::ReadFailed;
             stop.reason = "the file could not be read";
@@ -405,8 +417,13 @@ TChbImportResult ImportChbFile(const std::string& chbFileName, const std::string
                           unchanged);
     TImportLog log(files.index);
     const TChbStop stop = AppendChbGames(file, shownName, db, variant, log, result, progress);
-    const bool namesSaved = !stop.fileError && SaveDatabase(db);
+    const bool namesSaved = !stop.fileError && !stop.cancelled && SaveDatabase(db);
     CloseDatabase(db);
+    if (stop.cancelled) {
+        replacement.Abandon();
+        result.stored = result.whole = 0;
+        return Refuse(prompt, result, TChbImportStatus::Cancelled, "The import was stopped. " + unchanged);
+    }
     std::string notInPlace;
     const TReplaceOutcome placed =
         stop.fileError || !namesSaved ? TReplaceOutcome::NotDone : replacement.Commit(notInPlace);

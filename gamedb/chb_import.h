@@ -75,6 +75,8 @@ enum class TChbImportStatus {
     WriteFailed,     // stopped when the database refused a game; the games before it are stored
     NothingImported, // ImportChbFile only: nothing changed, because the database could not be made or
                      // put in place, or a file error (reading the file, writing the database) stopped it
+    Cancelled,       // the user stopped it: ImportChbFile changed nothing; ImportChbDatabase keeps the
+                     // games stored before the stop
 };
 
 struct TChbImportResult {
@@ -88,10 +90,9 @@ struct TChbImportResult {
 
 // Appends every game record of the CHB file `chbFileName` (a file-system name, UTF-8) to the open
 // database `db` in `variant` (read by the caller, once): progress "Import CHB Database" through
-// `progress` with a step every 100 records, names saved at the end, the log written beside the
-// database, and a closing message through the database's prompt when something could not be read or
-// stored.
-// The database's game count follows the games appended.
+// `progress` with a step every 100 records (a stop asked there ends the import), names saved at the end, the
+// log written beside the database, and a closing message through the database's prompt when something could
+// not be read or stored. The database's game count follows the games appended.
 TChbImportResult ImportChbDatabase(const std::string& chbFileName, TGameDatabase& db, TGameType variant,
                                    IProgress& progress = SilentProgress());
 

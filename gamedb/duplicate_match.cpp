@@ -2,6 +2,7 @@
 
 #include "gamedb/database_commands.h"
 #include "gamedb/game_block.h"
+#include "gamedb/game_block_reader.h"
 #include "gamedb/game_index_record.h"
 #include "gamedb/move_bytes.h"
 #include "rules/notation.h"
@@ -18,36 +19,8 @@
 namespace {
 
 constexpr std::size_t IndexBlockRecords = 8192;
-constexpr std::size_t MoveBlockBytes = std::size_t(4) << 20;
 
 const char* const Caption = "Match Games";
-
-// A window over the move file that is refilled in large reads; the blocks are asked for in file
-// order, so almost every block is served from memory.
-class TMoveFileWindow {
-  public:
-    explicit TMoveFileWindow(const TDbFile& file) : m_file(file) {}
-    // The `length` bytes at `offset`, or nullptr when the read fails. The caller has checked that
-    // they lie inside the file of `fileSize` bytes.
-    const std::uint8_t* Fetch(std::uint64_t offset, std::uint32_t length, std::uint64_t fileSize) {
-        if (offset >= m_start && offset + length <= m_start + m_bytes.size())
-            return m_bytes.data() + (offset - m_start);
-        const std::uint64_t want =
-            std::min<std::uint64_t>(std::max<std::uint64_t>(length, MoveBlockBytes), fileSize - offset);
-        m_bytes.resize(std::size_t(want));
-        if (!m_file.ReadAt(offset, m_bytes.data(), m_bytes.size())) {
-            m_bytes.clear();
-            return nullptr;
-        }
-        m_start = offset;
-        return m_bytes.data();
-    }
-
-  private:
-    const TDbFile& m_file;
-    std::vector<std::uint8_t> m_bytes;
-    std::uint64_t m_start = 0;
-};
 
 TDbStatus ReadAllIndexRecords(const TGameDatabase& db, std::vector<TGameIndexRecord>& records) {
     const std::size_t count = std::size_t(IndexRecordCount(db));
@@ -165,10 +138,8 @@ TDbStatus TDuplicateMatcher::Load() {
 
     std::vector<TDoubRec> records(count);
     std::vector<std::uint8_t> readable(count, 1);
-    const std::int64_t moveSize = m_db.moveFile.Size();
-    TMoveFileWindow window(m_db.moveFile);
+    TGameBlockReader reader(m_db);
     auto scratch = std::make_unique<TGame>(); // never the main window's game
-    TMoveBytes mb;
     // One number per variant and start key met, so that the matching compares one integer.
     std::map<std::pair<TGameType, TPositionKey>, std::uint32_t> starts;
     for (std::size_t k = 0; k < count; ++k) {
@@ -190,18 +161,9 @@ TDbStatus TDuplicateMatcher::Load() {
             rec.tournamentKey = TournamentKey(TournamentName(r.tournament, m_db), r.round, r.subround);
         if (m_options.year) rec.year = r.year;
         if (!m_options.moves) continue;
-        const bool placed = r.offset >= 1 && r.length >= 1 && moveSize >= 0 &&
-                            std::int64_t(r.offset) + std::int64_t(r.length) <= moveSize;
-        if (!placed) {
-            readable[i] = 0;
-            continue;
-        }
-        const std::uint8_t* block = window.Fetch(r.offset, r.length, std::uint64_t(moveSize));
-        if (!block) return TDbStatus::IoError;
-        mb.Clear();
-        mb.bytes.assign(block, block + r.length);
-        scratch->header = r;
-        if (DecodeGameMoves(mb, *scratch) != TDecodeResult::Ok) {
+        const TDbStatus read = reader.Read(r, *scratch);
+        if (read == TDbStatus::IoError) return read;
+        if (read != TDbStatus::Ok) {
             readable[i] = 0;
             continue;
         }

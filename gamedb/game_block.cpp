@@ -133,7 +133,7 @@ void EncodeGameMoves(const TGame& g, TMoveBytes& mb) {
     }
 }
 
-TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g) {
+TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g, bool clearTail) {
     const std::size_t start = std::min(mb.pos, mb.bytes.size());
     TByteReader in(mb.bytes.data() + start, mb.bytes.size() - start);
     const TGameType variant = g.header.variant;
@@ -176,7 +176,7 @@ TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g) {
     }
     if (in.Failed() || !ParentLinksSound(g)) return damaged();
     mb.pos = start + in.Position();
-    for (int n = count + 1; n < NodeSlots; ++n) {
+    for (int n = count + 1; clearTail && n < NodeSlots; ++n) {
         g.nodes[n] = TMove{};
         ClearNode(g, n);
     }

@@ -33,7 +33,9 @@ enum class TDecodeResult { Ok, Damaged };
 // Reads a block from the read position of `mb` into `g`, for the variant and node count that
 // g's header already holds. Every count, square, parent link and key byte is checked: a
 // damaged block gives Damaged, and g is left with node count 0 and every slot cleared.
-TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g);
+// With `clearTail` false the slots past the node count keep what they held (for readers that look
+// at nodes 1..count only: clearing all 1,025 slots costs more than decoding a game).
+TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g, bool clearTail = true);
 
 // The flags byte that a write stores: the deleted bit of g.header.flags kept, the set-up,
 // comment and variation bits recomputed.

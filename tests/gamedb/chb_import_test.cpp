@@ -316,3 +316,38 @@ TEST_F(ChbImport, AFileImportReplacesTheDatabaseOnlyWhenItRunsThrough) {
     CloseDatabase(db);
     EXPECT_EQ(tempDir.List(), listed);
 }
+
+// Asks to stop at the step of record 200.
+class TStoppingProgress : public TRecordingProgress {
+  public:
+    bool CancelRequested() const override {
+        return !calls.empty() && calls.back().op == 'S' && calls.back().a >= 200;
+    }
+};
+
+TEST_F(ChbImport, AStopLeavesTheOldDatabaseOrKeepsTheGamesAppended) {
+    CloseDatabase(db);
+    ASSERT_TRUE(test_support::WriteRandomDatabase(Path("old.vqb"), 5, 8));
+    const Bytes index = ReadBytes(Path("old.vqb")), names = ReadBytes(Path("old.vqn")),
+                moves = ReadBytes(Path("old.vqm"));
+    chb_test::WriteRecords(Path("in.chb"), std::vector<Record>(301, MakeRecord(FourPlies())));
+    const std::vector<std::string> listed = tempDir.List();
+    TStoppingProgress stop;
+    TChbImportResult res = ImportChbFile(Path("in.chb"), Path("old.vqb"), gtRussian, prompt, stop);
+    EXPECT_EQ(res.status, TChbImportStatus::Cancelled);
+    EXPECT_EQ(res.stored, 0);
+    ASSERT_EQ(prompt.messages.size(), 1u);
+    EXPECT_NE(prompt.messages[0].find("is as it was"), std::string::npos) << prompt.messages[0];
+    EXPECT_EQ(ReadBytes(Path("old.vqb")), index);
+    EXPECT_EQ(ReadBytes(Path("old.vqn")), names);
+    EXPECT_EQ(ReadBytes(Path("old.vqm")), moves);
+    EXPECT_EQ(tempDir.List(), listed);
+
+    // Into the open database: the games before the stop stay, and the result says how many.
+    ASSERT_EQ(OpenDatabase(Path("old.vqb"), db), TOpenResult::Opened);
+    TStoppingProgress stop2;
+    res = ImportChbDatabase(Path("in.chb"), db, gtRussian, stop2);
+    EXPECT_EQ(res.status, TChbImportStatus::Cancelled);
+    EXPECT_EQ(res.stored, 199);
+    EXPECT_EQ(db.gameCount, 5 + 199);
+}
