@@ -181,7 +181,13 @@ TPdnExportResult ExportPdnGames(const TGameDatabase& db, const std::vector<std::
         TProgressScope scope(progress, "Export to PDN", shown, static_cast<std::int64_t>(games.size()), 0);
         auto game = std::make_unique<TGame>();
         for (std::size_t i = 0; i < games.size(); ++i) {
-            if ((i + 1) % 100 == 0) scope.Step(static_cast<std::int64_t>(i + 1), 0);
+            if ((i + 1) % 100 == 0) {
+                scope.Step(static_cast<std::int64_t>(i + 1), 0);
+                if (scope.CancelRequested()) {
+                    result.cancelled = true;
+                    break;
+                }
+            }
             if (ReadGame(db, games[i], false, *game) != TDbStatus::Ok) {
                 ++result.damaged;
                 continue;
@@ -196,6 +202,8 @@ TPdnExportResult ExportPdnGames(const TGameDatabase& db, const std::vector<std::
         result.ok = false;
         result.message = "Cannot write " + shown + ": the export stopped after " +
                          std::to_string(result.written) + " games.";
+    } else if (result.cancelled) {
+        result.message = "The export was stopped: " + std::to_string(result.written) + " games were written.";
     } else if (result.damaged > 0) {
         result.message =
             std::to_string(result.damaged) + " damaged games could not be read and were not exported.";

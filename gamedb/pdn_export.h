@@ -30,6 +30,7 @@ struct TPdnExportResult {
     bool ok = true;
     std::int64_t written = 0; // games written
     std::int64_t damaged = 0; // games that could not be read from the database, not written
+    bool cancelled = false;   // the user stopped it: the games written before stay in the file
     std::string message;      // for the user (CP1251), "" when all went well
 };
 
@@ -37,7 +38,7 @@ struct TPdnExportResult {
 std::string PdnExportFileName(const std::string& chosen);
 
 // Appends games `games` (numbers in `db`, in this order) to the file `pdnFileName` (created when
-// missing), with progress "Export to PDN" stepped every 100th game. A failed open or write stops the
-// export and is reported in the result; the games written before stay in the file.
+// missing), with progress "Export to PDN" stepped every 100th game (a stop asked there ends it). A failed
+// open or write stops the export and is reported in the result; the games written before stay in the file.
 TPdnExportResult ExportPdnGames(const TGameDatabase& db, const std::vector<std::int32_t>& games,
                                 const std::string& pdnFileName, IProgress& progress);

@@ -193,3 +193,27 @@ TEST(PdnStream, AStoppedImportLeavesTheOldDatabaseAsItWas) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PdnExportStop, AStopEndsTheExportAndSaysHowManyGamesWereWritten) {
+    test_support::TTempDir dir;
+    ASSERT_TRUE(test_support::WriteRandomDatabase(dir.File("x.vqb"), 250, 4));
+    TGameDatabase db;
+    ASSERT_EQ(OpenDatabase(dir.File("x.vqb"), db, TOpenMode::ReadOnly), TOpenResult::Opened);
+    std::vector<std::int32_t> numbers;
+    for (int n = 1; n <= 250; ++n)
+        numbers.push_back(n);
+    TStopAtOnce stop;
+    const TPdnExportResult r = ExportPdnGames(db, numbers, dir.File("x.pdn"), stop);
+    CloseDatabase(db);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.written, 99);
+    EXPECT_NE(r.message.find("99 games were written"), std::string::npos) << r.message;
+    std::string text;
+    ReadWholeFile(dir.File("x.pdn"), text);
+    TPdnReader back(text, gtRussian);
+    EXPECT_EQ(ReadEach(back).size(), 99u);
+}
+
+} // namespace
