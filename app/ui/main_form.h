@@ -20,6 +20,7 @@
 #include "platform/shell_open.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <map>
 #include <string>
@@ -283,6 +284,17 @@ class TMainForm : public QMainWindow {
     TFontSetting DatabaseFontSetting() const;
     void ApplyDatabaseFont(const TFontSetting& font);
     void StopClocks();
+
+    // Hiding the window for another one and showing it again keeps its state (maximised or not)
+    // and its place: window managers drop the state of a window while it is hidden.
+    struct TWindowPlace {
+        Qt::WindowStates state;
+        QRect normal; // the unmaximised geometry
+    };
+    TWindowPlace HideForAnotherWindow();
+    void ShowAgain(const TWindowPlace& place);
+    // The database window, modal, while this one is hidden as `place` says.
+    void ShowDatabaseWindowInPlace(const TWindowPlace& place);
 
     TGameSession& m_session = GameSession();
     TBoardPicture m_picture;
