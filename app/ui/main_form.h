@@ -31,6 +31,7 @@ class QDialog;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 class QToolBar;
@@ -315,6 +316,9 @@ class TMainForm : public QMainWindow {
            *InfoPanel = nullptr;
     QLabel *DepthPanel = nullptr, *EvalPanel = nullptr, *EnginePanel = nullptr;
     QTabWidget* PageControl1 = nullptr;
+    QScrollArea* TreeScroll = nullptr; // holds TreeLabel
+    // The tree list at its rows' width and the page's height, and the engine text beside it.
+    void PlaceTreeList();
     TGamePanel* GamePanel = nullptr;
     IBtn* SpeedButton[4] = {nullptr, nullptr, nullptr, nullptr};
     QPushButton *SetupDone = nullptr, *ClearBrdBtn = nullptr, *NewBrdBtn = nullptr, *FENPasteBtn = nullptr;

@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -303,10 +304,21 @@ void TMainForm::BuildControls() {
     PageControl1->setObjectName("PageControl1");
     auto* tree = new QWidget;
     tree->setObjectName("TabSheetTree");
-    TreeLabel = new QLabel(tree);
+    // The book's rows scroll where the page is too short for them (International's nine first moves).
+    TreeScroll = new QScrollArea(tree);
+    TreeScroll->setObjectName("TreeScroll");
+    TreeScroll->setFrameShape(QFrame::NoFrame);
+    TreeScroll->setFocusPolicy(Qt::NoFocus);
+    TreeScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TreeScroll->setGeometry(4, 4, 110, 110);
+    TreeLabel = new QLabel;
     TreeLabel->setObjectName("TreeLabel");
-    TreeLabel->setGeometry(4, 4, 110, 110);
     TreeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    TreeLabel->resize(110, 110);
+    TreeScroll->setWidget(TreeLabel);
+    TreeLabel->setAutoFillBackground(false);
+    TreeScroll->viewport()->setAutoFillBackground(false);
+    tree->installEventFilter(this); // the list follows the page's height
     Label2 = new QLabel(tree);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
