@@ -330,8 +330,13 @@ void TMainForm::PlaceTreeList() {
     // The label takes the height and width of its rows, the list the width and the page's height
     // (with a scroll bar when the rows need more), and the engine text beside it the rest.
     TreeLabel->adjustSize();
-    TreeLabel->resize(std::max(110, TreeLabel->width()), TreeLabel->height());
-    int height = std::max(20, TreeScroll->parentWidget()->height() - 8);
+    // Every row ends in a line break: the one after the last row is no row of its own.
+    QString rows = TreeLabel->text();
+    while (rows.endsWith('\n'))
+        rows.chop(1);
+    const int rowsHeight = TreeLabel->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), 0, rows).height();
+    TreeLabel->resize(std::max(110, TreeLabel->width()), rowsHeight);
+    int height = std::max(20, TreeScroll->parentWidget()->height() - 4);
     const bool scrolls = TreeLabel->height() > height;
     const int line = TreeLabel->fontMetrics().lineSpacing();
     if (scrolls && height >= line) height -= height % line; // whole rows, a row a step
