@@ -40,6 +40,23 @@ QPixmap NavigationPicture(int which) {
     return pm;
 }
 
+// Pictures of the set-up buttons: an empty board ("Clear") or the start position.
+QPixmap SetupPicture(bool startPosition) {
+    constexpr int cell = 3, edge = 8 * cell + 2;
+    QPixmap pm(edge, edge);
+    pm.fill(QColor(0x60, 0x60, 0x60));
+    QPainter p(&pm);
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+            const bool dark = (row + col) % 2 == 1;
+            QColor c = dark ? QColor(0x3F, 0x7F, 0x7F) : QColor(0xE4, 0xF2, 0xF2);
+            if (dark && startPosition && row < 3) c = QColor(0x20, 0x20, 0x28);
+            if (dark && startPosition && row > 4) c = QColor(0xFF, 0xFF, 0xFF);
+            p.fillRect(1 + col * cell, 1 + row * cell, cell, cell, c);
+        }
+    return pm;
+}
+
 // The picture of a tool button with its disabled look made plain: the style's own greying leaves
 // dark line drawings (the "Search" button's list) looking as enabled as any other.
 QIcon WithFadedDisabledLook(const QIcon& icon) {
@@ -196,13 +213,19 @@ void TMainForm::BuildMenus() {
     // The game panel's pop-up menu.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    const char* moveMarks[7][2] = {{"N52", "none"}, {"N38", "!!"}, {"N39", "!"}, {"N40", "!?"},
-                                   {"N41", "?!"},   {"N42", "?"},  {"N43", "??"}};
+    const char* moveMarks[7][2] = {{"N52", "Clear (!, ?)"}, {"N38", "!!"}, {"N39", "!"}, {"N40", "!?"},
+                                   {"N41", "?!"},           {"N42", "?"},  {"N43", "??"}};
     for (auto& m : moveMarks)
         AddItem(PopupMenu1, m[0], m[1]);
     PopupMenu1->addSeparator();
-    const char* positionMarks[8][2] = {{"N53", "none"}, {"N46", "+-"}, {"N47", "+="}, {"N48", "="},
-                                       {"N49", "=+"},   {"N50", "-+"}, {"x1", "x"},   {"N51", "~"}};
+    const char* positionMarks[8][2] = {{"N53", "Clear (+-, =)"},
+                                       {"N46", "+-"},
+                                       {"N47", "+="},
+                                       {"N48", "="},
+                                       {"N49", "=+"},
+                                       {"N50", "-+"},
+                                       {"x1", "x"},
+                                       {"N51", "~"}};
     for (auto& m : positionMarks)
         AddItem(PopupMenu1, m[0], m[1]);
     PopupMenu1->addSeparator();
@@ -339,7 +362,12 @@ void TMainForm::BuildControls() {
         return b;
     };
     SetupDone = button("SetupDone", "Done", QString(), 80);
-    ClearBrdBtn = button("ClearBrdBtn", "0", "Clear", 35);
-    NewBrdBtn = button("NewBrdBtn", "S", "Start position", 35);
+    ClearBrdBtn = button("ClearBrdBtn", QString(), "Clear", 35);
+    NewBrdBtn = button("NewBrdBtn", QString(), "Start position", 35);
+    for (QPushButton* b : {ClearBrdBtn, NewBrdBtn}) {
+        const QPixmap picture = SetupPicture(b == NewBrdBtn);
+        b->setIcon(picture);
+        b->setIconSize(picture.size());
+    }
     FENPasteBtn = button("FENPasteBtn", "FEN", "FEN", 35);
 }
