@@ -1,6 +1,7 @@
 #include "app/core/game_clock.h"
 
 #include "app/core/game_end.h"
+#include "app/core/game_session.h"
 #include "rules/clock.h"
 
 std::array<std::atomic<std::int32_t>, 2> Clocks{30000, 30000};
@@ -8,6 +9,13 @@ std::atomic<std::uint8_t> ClockRunning{0};
 std::atomic<std::int64_t> ClockStamp{0};
 
 void StartClock() {
+    TGameSession& session = GameSession();
+    TGameLock lock = session.Lock();
+    // A game that has ended runs no clock, whoever moves in it.
+    if (session.CurrentGame(lock).header.result != grNone) {
+        ClockRunning = 0;
+        return;
+    }
     ClockStamp = NowCentiseconds();
     ClockRunning = 1;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The two game clocks in centiseconds, on the steady clock. The clock of the side to move runs
-// while ClockRunning is set. The timer runs them under the game session's lock; the engine thread
-// only reads a clock for its time budget and stops the clock at the game's end.
+// while ClockRunning is set, from a start until the game ends. The timer runs them under the game
+// session's lock; the engine thread only reads a clock for its time budget and stops the clock at
+// the game's end.
 
 #include <array>
 #include <atomic>
@@ -12,7 +13,8 @@ extern std::array<std::atomic<std::int32_t>, 2> Clocks; // side 0, side 1
 extern std::atomic<std::uint8_t> ClockRunning;
 extern std::atomic<std::int64_t> ClockStamp;
 
-// The clock of the side to move runs from now.
+// The clock of the side to move runs from now, unless the game of the session has a result: a
+// game that has ended runs no clock. Takes the session's lock.
 void StartClock();
 void SetClocks(std::int32_t side0, std::int32_t side1);
 

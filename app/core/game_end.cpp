@@ -86,7 +86,6 @@ bool CheckGameOver(bool playMode) {
     if (result != grNone && AutoPlayActive.load()) over = true;
     if (playMode && result == grNone) {
         if (moves.empty()) {
-            ClockRunning = 0;
             const bool white = SideIsWhite(side, variant);
             result = white ? grBlackWins : grWhiteWins;
             PostGameMessage(std::string(Phrase(white ? 54 : 55)), 0);
@@ -100,6 +99,8 @@ bool CheckGameOver(bool playMode) {
             RequestPanelRefresh();
         }
     }
+    // The clock runs until the game ends, however it ended or whether it came with its result.
+    if (playMode && result != grNone) ClockRunning = 0;
     return over;
 }
 
@@ -123,6 +124,7 @@ bool OfferDraw(std::mt19937& coin) {
     const int bound = EngineInfo.Snapshot().Bound;
     if (count.all > 8 || bound >= 5 || std::uniform_int_distribution<int>(0, 1)(coin) != 1) return false;
     result = grDraw;
+    ClockRunning = 0;
     PostGameMessage(std::string(Phrase(147)), 0);
     RequestPanelRefresh();
     return true;

@@ -22,7 +22,8 @@ bool IsMoveLimitDraw(const TGame& g, int node, TGameType variant);
 
 // On the game session: true when the side to move has no legal move, or, in play mode, a
 // draw rule applies, or an engine match has a result. In play mode with no result yet it sets the
-// result, stops the clock and posts the message. Any thread.
+// result and posts the message; in play mode it stops the clock of a game that has a result. Any
+// thread.
 bool CheckGameOver();
 // The same for a request that took its mode when it started.
 bool CheckGameOver(bool playMode);
@@ -32,5 +33,5 @@ bool CheckGameOver(bool playMode);
 void RecordLossOnTime(int side);
 
 // The engine accepts a draw when at most 8 pieces remain, its last score is below 5 and the coin
-// says so; play mode with no result only. Returns true when accepted.
+// says so; play mode with no result only. Returns true when accepted (the clock then stops).
 bool OfferDraw(std::mt19937& coin);

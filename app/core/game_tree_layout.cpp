@@ -212,3 +212,17 @@ int TGameTreeLayout::NodeAt(int x, int line) const {
         if (m_items[i].xStart <= x && x <= m_items[i].xEnd) node = m_items[i].node;
     return node;
 }
+
+int TGameTreeLayout::LineOfNode(int node) const {
+    if (node == 0) return -1;
+    for (const TDisplayItem& item : m_items)
+        if (item.node == node) return item.line;
+    return -1;
+}
+
+int FirstLineShowing(int line, int first, int page, int highestFirst) {
+    if (page <= 0 || line < 0) return first;
+    if (line < first) return line;
+    if (line < first + page) return first;
+    return std::max(0, std::min({line - page + 2, line, highestFirst}));
+}

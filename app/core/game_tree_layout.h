@@ -52,6 +52,11 @@ bool LineHasNoBranch(const TGame& g, int node);
 // " *", " 1-0", ... for the result byte.
 std::string ResultItemText(std::uint8_t result);
 
+// The first line to show of a page of `page` lines so that `line` is on it, moving as little as
+// possible from `first`. Going down, the line after it shows too where there is one (the result
+// after a game's last move); `highestFirst` is the last first line there is.
+int FirstLineShowing(int line, int first, int page, int highestFirst);
+
 class TGameTreeLayout {
   public:
     // Lays out the whole tree. `wrapLimit` is the client width - 27.
@@ -63,6 +68,8 @@ class TGameTreeLayout {
     int NodeAt(int x, int line) const;
     // Index of the first item on `line` (Items().size() when there is none).
     std::size_t FirstItemOnLine(int line) const;
+    // The line of the move item of `node`; -1 when no item holds it (the root has none).
+    int LineOfNode(int node) const;
 
   private:
     void LayoutVariation(int node, int indent, std::uint8_t kind, int ply);

@@ -55,6 +55,8 @@ void TMainTimer::RunMainTimerTick(ITickView& view) {
             // The clock of the side to move, with no move made between reading the side and the step.
             TGameLock lock = session.Lock();
             side = session.SideToMove();
+            // A result that came with the game (loaded, or set in its header) ends its clock too.
+            if (session.CurrentGame(lock).header.result != grNone) ClockRunning = 0;
             RunClockStep(side);
         }
         UpdateClockLabel(view);

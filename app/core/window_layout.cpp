@@ -46,3 +46,17 @@ TWindowLayout ComputeWindowLayout(int w, int h, int size, int& setting, int tree
     l.infoHeight = h - 110 - b;
     return l;
 }
+
+TScreenRect FitWindowInScreen(const TScreenRect& client, const TScreenRect& available,
+                              const TFrameMargins& frame) {
+    TScreenRect r;
+    r.width = std::max(1, std::min(client.width, available.width - frame.left - frame.right));
+    r.height = std::max(1, std::min(client.height, available.height - frame.top - frame.bottom));
+    // The lower bound wins over the upper one: a frame too large for the screen keeps its title bar.
+    const auto place = [](int at, int low, int high) { return std::max(low, std::min(at, high)); };
+    r.left = place(client.left, available.left + frame.left,
+                   available.left + available.width - frame.right - r.width);
+    r.top = place(client.top, available.top + frame.top,
+                  available.top + available.height - frame.bottom - r.height);
+    return r;
+}

@@ -1,6 +1,6 @@
 #pragma once
-// The main window's layout around the board for a client area of W x H pixels. Pure arithmetic;
-// the form applies the numbers to its controls.
+// The main window's layout around the board for a client area of W x H pixels, and its place on the
+// screen. Pure arithmetic; the form applies the numbers to its controls.
 
 struct TWindowLayout {
     int board = 0;                     // edge of BoardImage (top 40 and left 16 stay)
@@ -34,3 +34,22 @@ TWindowLayout ComputeWindowLayout(int clientWidth, int clientHeight, int size, i
 
 // The variant label's left edge and height, and the gap kept between it and the buttons.
 constexpr int GameTypeLeft = 16, GameTypeHeight = 20, GameTypeGap = 6;
+
+// A rectangle on the screen, in pixels.
+struct TScreenRect {
+    int left = 0, top = 0, width = 0, height = 0;
+    bool operator==(const TScreenRect&) const = default;
+};
+// What a window manager's frame adds around a window's client area.
+struct TFrameMargins {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+// Room kept for the frame while the real one is not known yet (a window's frame is known only once
+// it is shown): a title bar above, borders on the other sides.
+constexpr TFrameMargins WindowFrameAllowance{8, 40, 8, 8};
+
+// The client rectangle nearest `client` whose frame lies inside `available`: no larger than the
+// available area leaves beside the frame, and moved in where the frame would stick out. When even
+// that does not fit, the frame's top left corner stays on the screen (the title bar and its buttons).
+TScreenRect FitWindowInScreen(const TScreenRect& client, const TScreenRect& available,
+                              const TFrameMargins& frame);

@@ -112,9 +112,9 @@ std::vector<TCaptionRow> BuildTable() {
                                                                                  {"NewBrdBtn", 51},
                                                                                  {"ClearBrdBtn", 50}})
         hint(m, c, p);
-    // The "none" items of the two mark lists clear the mark.
-    text(m, "N52", 50);
-    text(m, "N53", 50);
+    // The "none" items of the two mark lists clear the mark; each names its list by its marks.
+    text(m, "N52", 50, "", " (!, ?)");
+    text(m, "N53", 50, "", " (+-, =)");
     text(m, "N1231", 68);
     text(m, "N1231231", 69);
     text(m, "Deleteaftermove1", 70);

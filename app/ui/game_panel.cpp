@@ -95,7 +95,16 @@ void TGamePanel::DoBuildGameTree(const TGame& g) {
     TFontMetricsAdapter metrics(fonts);
     m_layout.Build(g, metrics, m_style, width() - 27);
     UpdateScrollBar();
+    KeepCurrentMoveInView();
     ShowGameTree(true);
+}
+
+void TGamePanel::KeepCurrentMoveInView() {
+    if (m_scrollBar->isHidden()) return;
+    // The start position is shown with the first line.
+    const int line = m_currentNode == 0 ? 0 : m_layout.LineOfNode(m_currentNode);
+    const int first = FirstLineShowing(line, FirstLineShown(), LinesPerPage(), m_highestFirstLine);
+    if (first != FirstLineShown()) m_scrollBar->setValue(first);
 }
 
 void TGamePanel::UpdateScrollBar() {

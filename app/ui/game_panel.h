@@ -24,7 +24,7 @@ class TGamePanel : public QWidget {
 
     // Both header lines from the game's header.
     void ReadGameHeader(const TGame& g);
-    // Lays the whole tree out, sets the scroll bar and draws.
+    // Lays the whole tree out, sets the scroll bar so that the current move is in view, and draws.
     void DoBuildGameTree(const TGame& g);
     // Draws the visible items, filling the tree area first when `clear` is set.
     void ShowGameTree(bool clear);
@@ -52,6 +52,7 @@ class TGamePanel : public QWidget {
   private:
     QFont FontOf(std::uint8_t kind) const;
     void UpdateScrollBar();
+    void KeepCurrentMoveInView();
 
     QScrollBar* m_scrollBar;
     QString m_names, m_tournament;

@@ -79,8 +79,15 @@ void TMainForm::FormCreate() {
     CreateEngineIdleEvent();
     // The board picture is 880 x 880 from its construction.
     DrawBoard(true);
-    // Without a window manager "maximised" is only a hint: cover the screen in that case too.
-    if (const QScreen* sc = screen()) setGeometry(sc->availableGeometry());
+    // Without a window manager "maximised" is only a hint: nearly cover the screen in that case too.
+    // With one, this is where the title bar's restore button puts the window, so its frame, not
+    // known before the window is shown, must fit on the screen as well.
+    if (const QScreen* sc = screen()) {
+        const QRect a = sc->availableGeometry();
+        const TScreenRect area{a.x(), a.y(), a.width(), a.height()};
+        const TScreenRect r = FitWindowInScreen(area, area, WindowFrameAllowance);
+        setGeometry(r.left, r.top, r.width, r.height);
+    }
     setWindowState(windowState() | Qt::WindowMaximized);
     Timer1 = new QTimer(this);
     Timer1->setObjectName("Timer1");

@@ -20,6 +20,7 @@
 #include "platform/shell_open.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <map>
 #include <string>
@@ -30,6 +31,7 @@ class QDialog;
 class QLabel;
 class QMenu;
 class QPushButton;
+class QScrollArea;
 class QTabWidget;
 class QTimer;
 class QToolBar;
@@ -284,6 +286,17 @@ class TMainForm : public QMainWindow {
     void ApplyDatabaseFont(const TFontSetting& font);
     void StopClocks();
 
+    // Hiding the window for another one and showing it again keeps its state (maximised or not)
+    // and its place: window managers drop the state of a window while it is hidden.
+    struct TWindowPlace {
+        Qt::WindowStates state;
+        QRect normal; // the unmaximised geometry
+    };
+    TWindowPlace HideForAnotherWindow();
+    void ShowAgain(const TWindowPlace& place);
+    // The database window, modal, while this one is hidden as `place` says.
+    void ShowDatabaseWindowInPlace(const TWindowPlace& place);
+
     TGameSession& m_session = GameSession();
     TBoardPicture m_picture;
     QDialog* m_helpWindow = nullptr; // the help page when the desktop cannot open it
@@ -303,6 +316,9 @@ class TMainForm : public QMainWindow {
            *InfoPanel = nullptr;
     QLabel *DepthPanel = nullptr, *EvalPanel = nullptr, *EnginePanel = nullptr;
     QTabWidget* PageControl1 = nullptr;
+    QScrollArea* TreeScroll = nullptr; // holds TreeLabel
+    // The tree list at its rows' width and the page's height, and the engine text beside it.
+    void PlaceTreeList();
     TGamePanel* GamePanel = nullptr;
     IBtn* SpeedButton[4] = {nullptr, nullptr, nullptr, nullptr};
     QPushButton *SetupDone = nullptr, *ClearBrdBtn = nullptr, *NewBrdBtn = nullptr, *FENPasteBtn = nullptr;

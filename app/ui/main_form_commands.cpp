@@ -27,6 +27,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QToolBar>
@@ -123,6 +125,8 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         GamePanelMouseDown(button, pt.x(), pt.y());
         return true;
     }
+    if (event->type() == QEvent::Resize && TreeScroll && watched == TreeScroll->parentWidget())
+        PlaceTreeList();
     if ((event->type() == QEvent::KeyPress || event->type() == QEvent::Wheel) &&
         TakeNavigationInput(watched, event))
         return true;
@@ -319,9 +323,26 @@ void TMainForm::ListBookMovesIntoPanels() {
     // The rows end in carriage returns; the label breaks lines at line feeds.
     if (!t.tree) return;
     TreeLabel->setText(QString::fromStdString(Cp1251ToUtf8(*t.tree)).replace(QChar('\r'), QChar('\n')));
-    // The label takes the width of its rows, and the engine text beside it the rest.
+    PlaceTreeList();
+}
+
+void TMainForm::PlaceTreeList() {
+    // The label takes the height and width of its rows, the list the width and the page's height
+    // (with a scroll bar when the rows need more), and the engine text beside it the rest.
     TreeLabel->adjustSize();
-    TreeLabel->resize(std::max(110, TreeLabel->width()), std::max(110, TreeLabel->height()));
-    Label2->setGeometry(TreeLabel->width() + 20, 4,
-                        std::max(10, m_layout.rightWidth - TreeLabel->width() - 30), 110);
+    // Every row ends in a line break: the one after the last row is no row of its own.
+    QString rows = TreeLabel->text();
+    while (rows.endsWith('\n'))
+        rows.chop(1);
+    const int rowsHeight = TreeLabel->fontMetrics().boundingRect(QRect(0, 0, 4000, 4000), 0, rows).height();
+    TreeLabel->resize(std::max(110, TreeLabel->width()), rowsHeight);
+    int height = std::max(20, TreeScroll->parentWidget()->height() - 4);
+    const bool scrolls = TreeLabel->height() > height;
+    const int line = TreeLabel->fontMetrics().lineSpacing();
+    if (scrolls && height >= line) height -= height % line; // whole rows, a row a step
+    TreeScroll->verticalScrollBar()->setSingleStep(line);
+    const int width =
+        TreeLabel->width() + (scrolls ? TreeScroll->verticalScrollBar()->sizeHint().width() : 0);
+    TreeScroll->setGeometry(4, 4, width, height);
+    Label2->setGeometry(width + 20, 4, std::max(10, m_layout.rightWidth - width - 30), 110);
 }

@@ -93,9 +93,30 @@ void TMainForm::ConnectDatabaseWindow() {
 
 void TMainForm::N7Click() {
     if (!DatabaseForm()) return;
+    ShowDatabaseWindowInPlace(HideForAnotherWindow());
+}
+
+TMainForm::TWindowPlace TMainForm::HideForAnotherWindow() {
+    const TWindowPlace place{windowState(), normalGeometry()};
     hide();
-    DatabaseForm()->exec();
+    return place;
+}
+
+void TMainForm::ShowAgain(const TWindowPlace& place) {
+    constexpr Qt::WindowStates covering = Qt::WindowMaximized | Qt::WindowFullScreen;
+    if (windowState() != place.state) {
+        // The unmaximised place first: setting the state records it as the one to restore.
+        if (!(windowState() & covering)) setGeometry(place.normal);
+        setWindowState(place.state);
+    } else if (!(place.state & covering) && geometry() != place.normal) {
+        setGeometry(place.normal);
+    }
     show();
+}
+
+void TMainForm::ShowDatabaseWindowInPlace(const TWindowPlace& place) {
+    DatabaseForm()->exec();
+    ShowAgain(place);
     DrawBoard(true);
 }
 
@@ -107,12 +128,13 @@ void TMainForm::Quicksearch1Click() {
     TDatabaseForm* window = DatabaseForm();
     TFSearch* search = window ? window->FSearch() : nullptr;
     if (!search) return;
-    hide();
+    const TWindowPlace place = HideForAnotherWindow();
     search->SetSession(&window->Session());
     search->QuickSearch(m_session.CurrentBoard(), m_session.SideToMove(), m_session.CurrentVariant());
     window->ListChanged();
-    show();
-    N7Click();
+    // The database window takes this one's place at once: shown in between, the main window would
+    // flash, and a window manager could lose its state in the quick hide and show.
+    ShowDatabaseWindowInPlace(place);
 }
 
 bool TMainForm::LoadGameFromList() {

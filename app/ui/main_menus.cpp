@@ -13,6 +13,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QToolBar>
@@ -36,6 +37,23 @@ QPixmap NavigationPicture(int which) {
     p.drawPolygon(tri);
     if (which == 0) p.drawRect(8, 9, 3, 17);
     if (which == 3) p.drawRect(24, 9, 3, 17);
+    return pm;
+}
+
+// Pictures of the set-up buttons: an empty board ("Clear") or the start position.
+QPixmap SetupPicture(bool startPosition) {
+    constexpr int cell = 3, edge = 8 * cell + 2;
+    QPixmap pm(edge, edge);
+    pm.fill(QColor(0x60, 0x60, 0x60));
+    QPainter p(&pm);
+    for (int row = 0; row < 8; ++row)
+        for (int col = 0; col < 8; ++col) {
+            const bool dark = (row + col) % 2 == 1;
+            QColor c = dark ? QColor(0x3F, 0x7F, 0x7F) : QColor(0xE4, 0xF2, 0xF2);
+            if (dark && startPosition && row < 3) c = QColor(0x20, 0x20, 0x28);
+            if (dark && startPosition && row > 4) c = QColor(0xFF, 0xFF, 0xFF);
+            p.fillRect(1 + col * cell, 1 + row * cell, cell, cell, c);
+        }
     return pm;
 }
 
@@ -195,13 +213,19 @@ void TMainForm::BuildMenus() {
     // The game panel's pop-up menu.
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName("PopupMenu1");
-    const char* moveMarks[7][2] = {{"N52", "none"}, {"N38", "!!"}, {"N39", "!"}, {"N40", "!?"},
-                                   {"N41", "?!"},   {"N42", "?"},  {"N43", "??"}};
+    const char* moveMarks[7][2] = {{"N52", "Clear (!, ?)"}, {"N38", "!!"}, {"N39", "!"}, {"N40", "!?"},
+                                   {"N41", "?!"},           {"N42", "?"},  {"N43", "??"}};
     for (auto& m : moveMarks)
         AddItem(PopupMenu1, m[0], m[1]);
     PopupMenu1->addSeparator();
-    const char* positionMarks[8][2] = {{"N53", "none"}, {"N46", "+-"}, {"N47", "+="}, {"N48", "="},
-                                       {"N49", "=+"},   {"N50", "-+"}, {"x1", "x"},   {"N51", "~"}};
+    const char* positionMarks[8][2] = {{"N53", "Clear (+-, =)"},
+                                       {"N46", "+-"},
+                                       {"N47", "+="},
+                                       {"N48", "="},
+                                       {"N49", "=+"},
+                                       {"N50", "-+"},
+                                       {"x1", "x"},
+                                       {"N51", "~"}};
     for (auto& m : positionMarks)
         AddItem(PopupMenu1, m[0], m[1]);
     PopupMenu1->addSeparator();
@@ -303,10 +327,21 @@ void TMainForm::BuildControls() {
     PageControl1->setObjectName("PageControl1");
     auto* tree = new QWidget;
     tree->setObjectName("TabSheetTree");
-    TreeLabel = new QLabel(tree);
+    // The book's rows scroll where the page is too short for them (International's nine first moves).
+    TreeScroll = new QScrollArea(tree);
+    TreeScroll->setObjectName("TreeScroll");
+    TreeScroll->setFrameShape(QFrame::NoFrame);
+    TreeScroll->setFocusPolicy(Qt::NoFocus);
+    TreeScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TreeScroll->setGeometry(4, 4, 110, 110);
+    TreeLabel = new QLabel;
     TreeLabel->setObjectName("TreeLabel");
-    TreeLabel->setGeometry(4, 4, 110, 110);
     TreeLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    TreeLabel->resize(110, 110);
+    TreeScroll->setWidget(TreeLabel);
+    TreeLabel->setAutoFillBackground(false);
+    TreeScroll->viewport()->setAutoFillBackground(false);
+    tree->installEventFilter(this); // the list follows the page's height
     Label2 = new QLabel(tree);
     Label2->setObjectName("Label2");
     Label2->setWordWrap(true);
@@ -327,7 +362,12 @@ void TMainForm::BuildControls() {
         return b;
     };
     SetupDone = button("SetupDone", "Done", QString(), 80);
-    ClearBrdBtn = button("ClearBrdBtn", "0", "Clear", 35);
-    NewBrdBtn = button("NewBrdBtn", "S", "Start position", 35);
+    ClearBrdBtn = button("ClearBrdBtn", QString(), "Clear", 35);
+    NewBrdBtn = button("NewBrdBtn", QString(), "Start position", 35);
+    for (QPushButton* b : {ClearBrdBtn, NewBrdBtn}) {
+        const QPixmap picture = SetupPicture(b == NewBrdBtn);
+        b->setIcon(picture);
+        b->setIconSize(picture.size());
+    }
     FENPasteBtn = button("FENPasteBtn", "FEN", "FEN", 35);
 }

@@ -15,6 +15,7 @@
 #include <QFontDialog>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QToolBar>
 
@@ -30,13 +31,13 @@ void TMainForm::SetBoardSize(int size) {
     const int w = m_client->width();
     const int h = m_client->height();
     m_layout =
-        ComputeWindowLayout(w, h, size, Shell.BoardSizeSetting, TreeLabel->width(), !ClockLabel->isHidden(),
+        ComputeWindowLayout(w, h, size, Shell.BoardSizeSetting, TreeScroll->width(), !ClockLabel->isHidden(),
                             GameType->fontMetrics().horizontalAdvance(GameType->text()));
     const TWindowLayout& l = m_layout;
     m_toolBar->setGeometry(0, 0, w, 36);
     BoardImage->setGeometry(16, 40, l.board, l.board);
     GameType->move(GameType->x(), l.gameTypeTop);
-    Label2->setGeometry(TreeLabel->width() + 20, 4, l.label2Width, 110);
+    Label2->setGeometry(TreeScroll->width() + 20, 4, l.label2Width, 110);
     ClockLabel->setGeometry(l.rightLeft, 40, l.rightWidth, 28);
     const int panelTop = !ClockLabel->isHidden() ? 72 : 40;
     GamePanel->setGeometry(l.rightLeft, panelTop, l.rightWidth, l.gamePanelHeight);

@@ -2,7 +2,9 @@
 #include "app/core/language.h"
 #include "app/core/main_timer.h"
 #include "session_fixture.h"
+#include "tests/support/manual_clock.h"
 
+#include <functional>
 #include <random>
 #include <set>
 
@@ -235,5 +237,74 @@ TEST_F(GameEnd, DrawOfferIsAcceptedOnlyInAQuietEndgame) {
         EditGame().header.result = grWhiteWins;
         EXPECT_FALSE(OfferDraw(coin));
         EXPECT_EQ(CurrentGame().header.result, grWhiteWins);
+    }
+}
+
+TEST_F(GameEnd, EveryEndStopsTheClock) {
+    const auto shuttle = Cycles(2, 2, 8);
+    ASSERT_TRUE(shuttle);
+    const TKingWalk walk = KingWalk(gtRussian, 30);
+    ASSERT_EQ(walk.moves.size(), 30u);
+    const TBoard few = Board({{1, sqKing0}, {32, sqKing1}});
+    struct Row {
+        const char* end;
+        std::function<bool()> reach; // true when the game ended
+    } rows[] = {
+        {"no legal move",
+         [] {
+             ResetGame(Board({{30, sqKing1}}), 0, gtRussian, true);
+             ClockRunning = 1;
+             return CheckGameOver();
+         }},
+        {"threefold repetition",
+         [&] {
+             ResetGame(shuttle->first, 0, gtRussian, true);
+             for (const TMove& m : shuttle->second)
+                 PlayInGame(m);
+             ClockRunning = 1;
+             return CheckGameOver();
+         }},
+        {"move limit",
+         [&] {
+             ResetGame(walk.start, 0, gtRussian, true);
+             for (const TMove& m : walk.moves)
+                 PlayInGame(m);
+             ClockRunning = 1;
+             return CheckGameOver();
+         }},
+        {"accepted draw offer",
+         [&] {
+             std::mt19937 coin(3);
+             for (int i = 0; i < 50; ++i) {
+                 ResetGame(few, 0, gtRussian, true);
+                 EngineInfo.Update([](TEngineInfo& info) { info.Bound = 0; });
+                 ClockRunning = 1;
+                 if (OfferDraw(coin)) return true;
+             }
+             return false;
+         }},
+        {"loss on time",
+         [] {
+             test_support::TManualClock clock;
+             ResetGame(StartPosition64, 0, gtRussian, true);
+             SetClocks(100, 30000);
+             StartClock();
+             clock.Advance(std::chrono::seconds(2));
+             return RunClockStep(0);
+         }},
+        {"a result that came with the game",
+         [] {
+             ResetGame(StartPosition64, 0, gtRussian, true);
+             EditGame().header.result = grWhiteWins;
+             ClockRunning = 1;
+             CheckGameOver(); // the engine's look before it moves
+             return true;
+         }},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.end);
+        ASSERT_TRUE(r.reach());
+        EXPECT_NE(CurrentGame().header.result, grNone);
+        EXPECT_EQ(ClockRunning.load(), 0);
     }
 }

@@ -98,3 +98,34 @@ TEST(GamePanel, CurrentMoveIsDrawnOnGrey) {
     panel.SetCurrentNode(move.node);
     EXPECT_EQ(pixelOfMove(), QColor(128, 128, 128));
 }
+
+TEST(GamePanel, TheCurrentMoveIsScrolledIntoView) {
+    TGamePanel panel;
+    panel.resize(300, 260);
+    auto g = LongGame(MaxNodes); // 1,024 plies, each with a comment: hundreds of lines
+    const auto lineOf = [&](int node) {
+        for (const TDisplayItem& item : panel.Layout().Items())
+            if (item.node == node) return item.line;
+        return -1;
+    };
+    const auto shown = [&](int line) {
+        return line >= panel.FirstLineShown() && line < panel.FirstLineShown() + panel.LinesPerPage();
+    };
+    // Walked to in the order a user would: the end, the start, back from the end, the middle.
+    for (const int node : {MaxNodes, 0, 1, MaxNodes - 1, MaxNodes / 2, 3}) {
+        SCOPED_TRACE(node);
+        panel.SetCurrentNode(node);
+        panel.DoBuildGameTree(*g);
+        ASSERT_GT(panel.Layout().LastLine(), panel.LinesPerPage());
+        EXPECT_TRUE(shown(node == 0 ? 0 : lineOf(node)))
+            << "line " << lineOf(node) << ", first shown " << panel.FirstLineShown();
+    }
+    // At its end the game shows its end: the last move and the result after it.
+    panel.SetCurrentNode(MaxNodes);
+    panel.DoBuildGameTree(*g);
+    EXPECT_TRUE(shown(panel.Layout().LastLine()));
+
+    // A move the user scrolled away from is not pulled back while the scroll bar moves.
+    panel.ScrollBar()->setValue(0);
+    EXPECT_EQ(panel.FirstLineShown(), 0);
+}

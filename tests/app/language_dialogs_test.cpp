@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -135,9 +136,25 @@ TEST_F(LanguageDialogs, OurDialogsTakeEveryTextThePhraseTableHolds) {
         EXPECT_EQ(form->FSetTm()->findChild<QLabel*>("LabelSec")->text(), PhraseString(60));
         EXPECT_EQ(form->FAnalysisGame()->WhiteM->text(), PhraseString(64));
         EXPECT_EQ(form->FAnalysisGame()->BlackM->text(), PhraseString(65));
-        // The "none" entries of the two mark lists of the game panel's pop-up menu.
-        EXPECT_EQ(f->Item("N52")->text(), PhraseString(50));
-        EXPECT_EQ(f->Item("N53")->text(), PhraseString(50));
+        // The "none" entries of the two mark lists of the game panel's pop-up menu clear the mark,
+        // and say which: each names its list by the marks it holds.
+        const QString moveNone = f->Item("N52")->text(), positionNone = f->Item("N53")->text();
+        EXPECT_TRUE(moveNone.startsWith(PhraseString(50))) << moveNone.toStdString();
+        EXPECT_TRUE(positionNone.startsWith(PhraseString(50))) << positionNone.toStdString();
+        EXPECT_NE(moveNone, positionNone);
+        EXPECT_TRUE(moveNone.contains('!') && moveNone.contains('?')) << moveNone.toStdString();
+        EXPECT_TRUE(positionNone.contains("+-")) << positionNone.toStdString();
+        // The set-up buttons "Clear" and "Start position" are pictures with those hints.
+        for (const auto& [name, phrase] : {std::pair{"ClearBrdBtn", 50}, std::pair{"NewBrdBtn", 51}}) {
+            SCOPED_TRACE(name);
+            const auto* b = qobject_cast<QAbstractButton*>(f->Control(name));
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->toolTip(), PhraseString(phrase));
+            EXPECT_TRUE(b->text().isEmpty()) << b->text().toStdString();
+            EXPECT_FALSE(b->icon().isNull());
+        }
+        EXPECT_NE(qobject_cast<QAbstractButton*>(f->Control("ClearBrdBtn"))->icon().pixmap(24).toImage(),
+                  qobject_cast<QAbstractButton*>(f->Control("NewBrdBtn"))->icon().pixmap(24).toImage());
         // The about box names the variants as the table does.
         EXPECT_TRUE(WhileShown(
             [this] { form->AboutBox()->exec(); },

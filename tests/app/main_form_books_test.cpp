@@ -9,20 +9,25 @@
 #include "rules/variant_state.h"
 #include "session_fixture.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QScrollBar>
 #include <filesystem>
 
 namespace {
 
-// The window runs in a folder of its own with the run directory's Russian and English books.
+// The window runs in a folder of its own with the run directory's Russian, English and International
+// books.
 class BookMainForm : public TMainWindowFixture {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();
         const std::filesystem::path books = std::filesystem::path(Dir()) / "Books";
         std::filesystem::create_directories(books);
-        for (const char* name : {"Russian.cbk", "Russian.cbn", "English.cbk", "English.cbn"})
+        for (const char* name : {"Russian.cbk", "Russian.cbn", "English.cbk", "English.cbn",
+                                 "International.cbk", "International.cbn"})
             std::filesystem::copy_file(std::filesystem::path(RunDir()) / "Books" / name, books / name);
         f = Start();
         Shell.SoundOn = false;
@@ -103,4 +108,27 @@ TEST_F(BookMainForm, TournamentModeInPlayLeavesTheListAlone) {
     f->Item("N55")->setChecked(false);
     f->GoBack();
     EXPECT_EQ(Tree(), ExpectedTree());
+}
+
+TEST_F(BookMainForm, EveryRowOfTheListCanBeSeenWhole) {
+    QLabel* tree = f->findChild<QLabel*>("TreeLabel");
+    // The list scrolls where its page is too short for it.
+    QAbstractScrollArea* area = nullptr;
+    for (QWidget* w = tree->parentWidget(); w && !area; w = w->parentWidget())
+        area = qobject_cast<QAbstractScrollArea*>(w);
+    for (const TGameType v : {gtRussian, gtInternational}) {
+        SCOPED_TRACE(int(v));
+        f->SetGameType(v, false);
+        QApplication::processEvents();
+        const int rows = static_cast<int>(Tree().split('\n', Qt::SkipEmptyParts).size());
+        ASSERT_GE(rows, v == gtInternational ? 9 : 7); // every first move of the variant
+        const int textTop = tree->contentsRect().top();
+        const int textBottom = textTop + rows * tree->fontMetrics().lineSpacing();
+        if (area) area->verticalScrollBar()->setValue(area->verticalScrollBar()->minimum());
+        EXPECT_LE(tree->visibleRegion().boundingRect().top(), textTop);
+        if (area) area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        EXPECT_GE(tree->visibleRegion().boundingRect().bottom() + 1, textBottom)
+            << "the last row is cut: " << tree->visibleRegion().boundingRect().bottom() + 1 << " of "
+            << textBottom;
+    }
 }

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 #include <QToolButton>
 
@@ -218,6 +219,66 @@ TEST_F(MainFormDatabase, GoToDatabaseShowsTheWindowInPlaceOfTheMainOne) {
     Trigger("N7");
     EXPECT_FALSE(f->DatabaseForm()->isVisible());
     EXPECT_EQ(BoardWhite(), Stored(7)->white);
+}
+
+// Counts the times a window is shown.
+class TShowCounter : public QObject {
+  public:
+    bool eventFilter(QObject*, QEvent* event) override {
+        shows += event->type() == QEvent::Show;
+        return false;
+    }
+    int shows = 0;
+};
+
+TEST_F(MainFormDatabase, TheDatabaseWindowGivesTheMainWindowBackAsItWas) {
+    OpenGames();
+    const QRect available = f->screen()->availableGeometry();
+    // Unmaximised, the window leaves room for its frame on every side (a title bar above): the
+    // restore button of the title bar must not put the frame off the screen.
+    const QRect normal = f->normalGeometry();
+    EXPECT_TRUE(available.contains(normal)) << normal.x() << "," << normal.y();
+    EXPECT_GE(normal.top() - available.top(), 20);
+    EXPECT_GT(normal.left(), available.left());
+    EXPECT_LT(normal.right(), available.right());
+    EXPECT_LT(normal.bottom(), available.bottom());
+
+    const QRect placed(available.x() + 40, available.y() + 60, 700, 520);
+    struct Row {
+        const char* command;
+        bool maximised;
+    } rows[] = {{"Quicksearch1", true}, {"Quicksearch1", false}, {"N7", true}, {"N7", false}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(testing::Message() << r.command << (r.maximised ? " maximised" : " placed"));
+        if (r.maximised) {
+            f->showMaximized();
+        } else {
+            f->showNormal();
+            f->setGeometry(placed);
+        }
+        QApplication::processEvents();
+        const Qt::WindowStates state = f->windowState();
+        const QRect before = r.maximised ? f->normalGeometry() : f->geometry();
+        TShowCounter counter;
+        f->installEventFilter(&counter);
+        bool mainHidden = false;
+        WhenShown(f->DatabaseForm(), [&] {
+            mainHidden = !f->isVisible();
+            // A window manager drops the state of a window that is hidden (withdrawn): the window
+            // must not rely on it surviving.
+            f->setWindowState(Qt::WindowNoState);
+            f->setGeometry(available);
+            f->DatabaseForm()->FormKeyDown(TListKey::Escape);
+        });
+        Trigger(r.command);
+        f->removeEventFilter(&counter);
+        EXPECT_TRUE(mainHidden);
+        EXPECT_TRUE(f->isVisible());
+        // Shown once, when the database window closes: never in between.
+        EXPECT_EQ(counter.shows, 1);
+        EXPECT_EQ(f->windowState(), state);
+        EXPECT_EQ(r.maximised ? f->normalGeometry() : f->geometry(), before);
+    }
 }
 
 TEST_F(MainFormDatabase, QuickSearchOpensTheWindowOnTheGamesThatReachTheBoardsPosition) {

@@ -133,6 +133,50 @@ TEST_F(MainFormEntry, MovesEnteredWithTheMouseGrowTheGameAndTheArrowKeysWalkIt) 
     EXPECT_EQ(CurrentNode(), 2);
 }
 
+TEST_F(MainFormEntry, TheGamePanelKeepsTheCurrentMoveInView) {
+    // Two kings shuttle on short diagonals, out of each other's reach (g1-h2, b8-a7): 1,023 plies,
+    // then the last one entered on the board.
+    {
+        TGameLock lock = GameSession().Lock();
+        GameSession().NewGame(app_test::Board({{4, sqKing0}, {29, sqKing1}}), 0);
+    }
+    const int shuttle[2][2] = {{4, 8}, {29, 25}};
+    for (int ply = 0; ply < MaxNodes; ++ply) {
+        const int side = ply % 2, step = (ply / 2) % 2;
+        const int from = shuttle[side][step], to = shuttle[side][1 - step];
+        if (ply + 1 < MaxNodes) {
+            const auto m = app_test::FindMove(CurrentBoard(), side, from, to, gtRussian);
+            ASSERT_TRUE(m);
+            app_test::PlayInGame(*m);
+        } else {
+            f->GoToNode(CurrentNode(), false); // the panel laid out with the game so far
+            f->Timer1Timer();
+            Click(from);
+            Click(to);
+        }
+    }
+    ASSERT_EQ(CurrentNode(), MaxNodes);
+    const TGamePanel* panel = f->GamePanelWidget();
+    const auto inView = [&](int line) {
+        return line >= panel->FirstLineShown() && line < panel->FirstLineShown() + panel->LinesPerPage();
+    };
+    ASSERT_GT(panel->Layout().LastLine(), panel->LinesPerPage());
+    // The move entered, and the result after it: the end of the game.
+    EXPECT_TRUE(inView(panel->Layout().LineOfNode(MaxNodes)));
+    EXPECT_TRUE(inView(panel->Layout().LastLine()));
+    // Stepped to: the start, one move on, the end, one move back.
+    for (const auto& [step, node] :
+         std::initializer_list<std::pair<int, int>>{{1, 0}, {3, 1}, {4, MaxNodes}}) {
+        f->SpeedButtonClick(step);
+        f->Timer1Timer(); // the panel is rebuilt on the tick
+        ASSERT_EQ(CurrentNode(), node);
+        EXPECT_TRUE(inView(node == 0 ? 0 : panel->Layout().LineOfNode(node))) << node;
+    }
+    Key(Qt::Key_Left);
+    f->Timer1Timer();
+    EXPECT_TRUE(inView(panel->Layout().LineOfNode(MaxNodes - 1)));
+}
+
 TEST_F(MainFormEntry, EnteringAMoveThatAlreadyFollowsGoesThereAndAnotherAsksTheQuestion) {
     Click(Sq(2, 2));
     Click(Sq(3, 3));

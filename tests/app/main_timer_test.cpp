@@ -143,3 +143,26 @@ TEST_F(MainTimer, APluginsProgressLineReplacesTheElectronicBoard) {
     StopEngineAndWait();
     SetEngineBridge(nullptr); // the fake ends with this test
 }
+
+TEST_F(MainTimer, AGameWithAResultRunsNoClock) {
+    // A result that came with the game (loaded, or set in "Game information") while the clock ran:
+    // the next tick stops the clock and takes nothing from it.
+    SetClocks(18000, 18000);
+    StartClock();
+    EditGame().header.result = grWhiteWins;
+    m_now += 5'000'000'000;
+    TRecordingView view;
+    timer.RunMainTimerTick(view);
+    EXPECT_EQ(ClockRunning.load(), 0);
+    EXPECT_EQ(Clocks[0].load(), 18000);
+    EXPECT_EQ(view.calls.front(), "clock 0:03:00 0:03:00");
+
+    // A move entered into it asks the engine for its answer, and starts no clock.
+    TFakeBridge bridge;
+    SetEngineBridge(&bridge);
+    EngineSettings.Kind = ekMarrak;
+    StartEngine();
+    StopEngineAndWait();
+    EXPECT_EQ(ClockRunning.load(), 0);
+    SetEngineBridge(nullptr);
+}

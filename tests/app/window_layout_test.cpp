@@ -98,3 +98,47 @@ TEST(WindowLayoutTest, AverageIsHalfwayFromSmallToFit) {
     EXPECT_EQ(FitBoardSize(300, 300), 200); // never below the minimum board
     EXPECT_EQ(AverageBoardSize(300, 300), 200);
 }
+
+TEST(WindowLayoutTest, AWindowIsFittedWithItsFrameInsideTheScreen) {
+    const TFrameMargins openbox{1, 20, 1, 5};
+    struct Row {
+        const char* what;
+        TScreenRect client, available;
+        TFrameMargins frame;
+        TScreenRect fitted;
+    } rows[] = {
+        {"the whole screen asked for", {0, 0, 1600, 1000}, {0, 0, 1600, 1000}, openbox, {1, 20, 1598, 975}},
+        {"a window that fits stays", {100, 80, 800, 600}, {0, 0, 1600, 1000}, openbox, {100, 80, 800, 600}},
+        {"off the right and bottom edges",
+         {1000, 700, 800, 600},
+         {0, 0, 1600, 1000},
+         openbox,
+         {799, 395, 800, 600}},
+        {"above and left of the screen",
+         {-50, -20, 800, 600},
+         {0, 0, 1600, 1000},
+         openbox,
+         {1, 20, 800, 600}},
+        {"a second screen to the right",
+         {1500, 0, 800, 600},
+         {1600, 24, 1280, 1000},
+         openbox,
+         {1601, 44, 800, 600}},
+        {"the allowance before the frame is known",
+         {0, 0, 1600, 1000},
+         {0, 0, 1600, 1000},
+         WindowFrameAllowance,
+         {8, 40, 1584, 952}},
+        // Smaller than any window: the title bar stays on the screen.
+        {"a screen smaller than the frame",
+         {0, 0, 800, 600},
+         {0, 0, 10, 30},
+         WindowFrameAllowance,
+         {8, 40, 1, 1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const TScreenRect f = FitWindowInScreen(r.client, r.available, r.frame);
+        EXPECT_EQ(f, r.fitted) << f.left << "," << f.top << " " << f.width << "x" << f.height;
+    }
+}
