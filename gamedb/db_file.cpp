@@ -118,6 +118,11 @@ bool AllDigits(std::string_view s, std::size_t maxLength) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A number as this program writes it: digits without a leading zero ("0" itself is one).
+bool Canonical(std::string_view s, std::size_t maxLength) {
+    return AllDigits(s, maxLength) && (s.size() == 1 || s[0] != '0');
+}
+
 // A process id as written in a file name; 0 when it is none.
 long PidOf(std::string_view digits) {
     if (!AllDigits(digits, 9)) return 0;
@@ -337,7 +342,7 @@ TIoStatus ParseDatabaseJournal(std::string_view text, const TDbFileNames& target
         const std::string_view line = lines[static_cast<std::size_t>(i) + 1];
         const std::size_t space = line.find(' ');
         const std::string own = NamePart(*targets[i]) + "~new";
-        if (space == std::string_view::npos || !AllDigits(line.substr(0, space), 18))
+        if (space == std::string_view::npos || !Canonical(line.substr(0, space), 18))
             return TIoStatus::Failure("line " + std::to_string(i + 2) + " of the journal has no size");
         const std::string_view name = line.substr(space + 1);
         const std::string_view namePid = name.substr(std::min(name.size(), own.size()));

@@ -87,8 +87,9 @@ struct TJournalEntry {
 // The journal's text for `entries` (moves, names, index).
 std::string FormatDatabaseJournal(const std::vector<TJournalEntry>& entries);
 // Reads a journal of `target`: exactly the three files, in order, each staged under the name
-// StagedFileNames gives for some pid. Anything else is refused with a reason: a journal never
-// names a file outside the database's own set.
+// StagedFileNames gives for some pid, each size as the formatter writes it (no leading zero).
+// Anything else is refused with a reason: a journal never names a file outside the database's own
+// set.
 TIoStatus ParseDatabaseJournal(std::string_view text, const TDbFileNames& target,
                                std::vector<TJournalEntry>& entries);
 

@@ -310,6 +310,8 @@ TEST(DatabaseJournal, ParsesOnlyItsOwnThreeFiles) {
         {"no pid", head + "5 t.vqm~new\n0 t.vqn~new\n104 t.vqb~new\nend\n", false},
         {"a size past 18 digits", head + "1234567890123456789 t.vqm~new1\n0 t.vqn~new1\n0 t.vqb~new1\nend\n",
          false},
+        // Only as the program writes it: a journal reads back to the same bytes.
+        {"a size with a leading zero", head + "05 t.vqm~new12\n0 t.vqn~new12\n104 t.vqb~new12\nend\n", false},
         {"a line too many", head + "5 t.vqm~new12\n0 t.vqn~new12\n104 t.vqb~new12\nend\nend\n", false},
         {"no end of line", head + "5 t.vqm~new12\n0 t.vqn~new12\n104 t.vqb~new12\nend", false},
         {"empty", "", false},
