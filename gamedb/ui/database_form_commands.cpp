@@ -303,19 +303,10 @@ void TDatabaseForm::Copy1Click() {
     const std::string folder = BasesFolder();
     const auto name = m_session.FileChooser().OpenFile("Open Database", DatabaseFilter, folder);
     if (!name) return;
-    TCopyResult r;
-    {
-        TBusyWindow busy(this);
-        r = CopyListedGames(m_session.GameDatabase, m_session.GameList, m_session.GameDatabase.currentGame,
-                            *name, m_session.Progress());
-    }
-    if (r.status == TCopyStatus::WriteFailed)
-        m_session.Prompt().ShowMessage("Copying stopped: the database " + FileNameText(*name) +
-                                       " did not take a game; " + std::to_string(r.copied) +
-                                       " games were copied.");
-    if (r.unreadable > 0)
-        m_session.Prompt().ShowMessage(std::to_string(r.unreadable) +
-                                       " damaged games could not be read and were not copied.");
+    TBusyWindow busy(this);
+    // Says itself how it went.
+    CopyListedGames(m_session.GameDatabase, m_session.GameList, m_session.GameDatabase.currentGame, *name,
+                    m_session.Progress());
 }
 
 void TDatabaseForm::SelectallClick() {
