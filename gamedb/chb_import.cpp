@@ -443,6 +443,9 @@ TChbImportResult ImportChbFile(const std::string& chbFileName, const std::string
         result.message += (result.message.empty() ? "" : "\n") + std::string("The games are imported into ") +
                           shownDb + ", but its new files could not all be renamed into place (" +
                           Utf8ToCp1251(notInPlace) + "): that is finished when the database is next opened.";
+    else if (!notInPlace.empty()) // in place, but the folder sync after the renames failed
+        result.message +=
+            (result.message.empty() ? "" : "\n") + ReplaceCommitNote(placed, notInPlace, shownDb);
     if (!result.message.empty()) prompt.ShowMessage(result.message);
     return result;
 }

@@ -1,5 +1,6 @@
 #include "gamedb/database_commands.h"
 
+#include "gamedb/game_append.h"
 #include "gamedb/game_index_record.h"
 #include "gamedb/progress.h"
 #include "gamedb/user_prompt.h"
@@ -8,6 +9,8 @@
 #include "rules/file_names.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 
@@ -138,6 +141,63 @@ bool SameDatabase(const std::string& a, const std::string& b) {
            SameFile(DatabaseFile(a, ".vqm"), DatabaseFile(b, ".vqm"));
 }
 
+namespace {
+
+// Collects what the target's open says, so that a copy can say it in one message with its own.
+class TCollectedPrompt final : public IUserPrompt {
+  public:
+    explicit TCollectedPrompt(IUserPrompt& to) : m_to(to) {}
+    void ShowMessage(const std::string& text) override { m_messages.push_back(text); }
+    bool Confirm(const std::string& text) override { return m_to.Confirm(text); }
+    bool AskYesNo(const std::string& text) override { return m_to.AskYesNo(text); }
+    // Passes on what was collected.
+    void Forward() {
+        for (const std::string& m : m_messages)
+            m_to.ShowMessage(m);
+        m_messages.clear();
+    }
+
+  private:
+    IUserPrompt& m_to;
+    std::vector<std::string> m_messages;
+};
+
+std::string CopyRefusedMessage(const std::string& why) {
+    return "Error Opening database: " + why + ": nothing was copied.";
+}
+
+// A copy that stopped before every game was in: what stopped it, and where the target stands.
+std::string CopyStoppedMessage(const std::string& shown, const std::string& why, bool created,
+                               const std::string& notUndone) {
+    std::string where =
+        created ? "the database " + shown + " was not made." : "the database " + shown + " is as it was.";
+    if (!notUndone.empty())
+        where = "the database " + shown + " could not be put back at once (" + notUndone +
+                "): that is done when it is next opened.";
+    return "Copying stopped (" + why + "): nothing was copied; " + where;
+}
+
+std::string CopyWarningMessage(const std::string& shown, const std::string& why) {
+    return "The games are copied into " + shown + ", but " + why + ".";
+}
+
+// What a refused game says: the status, and the system's reason of a file error.
+std::string RefusalText(std::int32_t position, TDbStatus s, int err) {
+    std::string text = "the database refused game " + std::to_string(position) + ": " + DbStatusText(s);
+    if (s == TDbStatus::IoError && err != 0) text += std::string(" (") + std::strerror(err) + ")";
+    return text;
+}
+
+} // namespace
+
+std::string CopyCancelledMessage() {
+    return "Copying cancelled: nothing was copied.";
+}
+
+std::string CopyUnreadableMessage(std::int32_t unreadable) {
+    return std::to_string(unreadable) + " damaged games could not be read and were not copied.";
+}
+
 TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, std::int32_t current,
                             const std::string& target, IProgress& progress) {
     TCopyResult res;
@@ -150,38 +210,59 @@ TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, st
         res.status = TCopyStatus::NothingChosen;
         return res;
     }
+    IUserPrompt& prompt = from.Prompt();
     const std::string shown = Utf8ToCp1251(DatabaseFileNames(target).index);
     auto notOpened = [&](const std::string& message) {
-        if (!message.empty()) from.Prompt().ShowMessage(message);
+        if (!message.empty()) prompt.ShowMessage(message);
         res.status = TCopyStatus::NotOpened;
         return res;
     };
     TGameDatabase to;
-    to.prompt = from.prompt;
-    // A new target is built under staged names and put in place when every game is in it.
+    TCollectedPrompt opening(prompt);
+    to.prompt = &opening;
+    // A new target is built under staged names and put in place when every game is in it; an
+    // existing one takes the games as one append.
     TDbReplacement replacement;
     bool created = false;
     switch (OpenDatabase(target, to)) {
     case TOpenResult::Opened:
         if (to.readOnly) {
+            // One message: why the target cannot take the games.
+            const std::string why =
+                to.readOnlyReason.empty() ? shown + " is opened read-only" : to.readOnlyReason;
             CloseDatabase(to);
-            return notOpened("Error Opening database: " + shown + " cannot be written, nothing was copied.");
+            return notOpened(CopyRefusedMessage(why));
         }
+        opening.Forward(); // what the open finished or undid there
         break;
     case TOpenResult::Missing: {
-        if (!from.Prompt().Confirm(CreateNewQuestion(target))) return notOpened("Error Opening database");
+        opening.Forward();
+        if (!prompt.Confirm(CreateNewQuestion(target))) return notOpened("Error Opening database");
         TIoStatus s = replacement.Begin(target);
         if (s) s = CreateDatabaseFiles(replacement.Staged(), to);
-        if (!s) return notOpened("Error Opening database: " + Utf8ToCp1251(s.Message()));
+        if (!s) return notOpened(CopyRefusedMessage(Utf8ToCp1251(s.Message())));
         created = true;
         break;
     }
     case TOpenResult::Partial:
+        opening.Forward();
         return notOpened("Error Opening database: " + shown + " is incomplete (a file of it is missing).");
     case TOpenResult::Failed:
-        return notOpened(""); // the store has said why
+        opening.Forward(); // the store has said why
+        return notOpened("");
     }
-    bool fileError = false;
+    to.prompt = &SilentPrompt(); // a copy says itself how it went
+    TGameAppend append(to);
+    if (!created) {
+        if (const TIoStatus s = append.Begin(); !s) {
+            CloseDatabase(to);
+            res.status = TCopyStatus::WriteFailed;
+            prompt.ShowMessage(CopyStoppedMessage(shown, Utf8ToCp1251(s.Message()), false, ""));
+            return res;
+        }
+    }
+    std::string stopped; // why the copy stopped, "" when every game is in
+    bool cancelled = false;
     {
         const auto total = static_cast<std::int64_t>(chosen.size());
         TProgressScope scope(progress, "Copy games", "Copying...", total, total);
@@ -189,44 +270,67 @@ TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, st
         std::int32_t done = 0;
         for (const std::int32_t p : chosen) {
             if (++done % 100 == 0) scope.Step(done, 0);
-            if (ReadGame(from, list[p].gameNumber, false, *g) != TDbStatus::Ok) {
+            if (ReadGame(from, list[p].gameNumber, false, *g) == TDbStatus::Ok) {
+                errno = 0;
+                const TDbStatus s = created ? WriteGame(*g, 0, to, false) : append.Append(*g);
+                const int err = errno;
+                if (s != TDbStatus::Ok) {
+                    stopped = RefusalText(done, s, err);
+                    break;
+                }
+                ++res.copied;
+            } else {
                 ++res.unreadable;
-                continue;
             }
-            if (const TDbStatus s = WriteGame(*g, 0, to, false); s != TDbStatus::Ok) {
-                res.status = TCopyStatus::WriteFailed;
-                fileError = s == TDbStatus::IoError;
+            if (scope.CancelRequested()) {
+                cancelled = true;
                 break;
             }
-            ++to.gameCount;
-            ++res.copied;
         }
     }
+    const bool failed = cancelled || !stopped.empty();
+    std::string notDone; // why the target is not as it should be
+    bool inPlace = false;
+    std::string warning; // what was left undone although the games are in
     if (!created) {
+        const TAppendResult a = failed ? append.RollBack() : append.Commit();
+        inPlace = a.outcome == TAppendOutcome::Done;
+        if (!failed && !inPlace) stopped = a.failed; // the commit failed and was rolled back
+        notDone = a.notUndone;
+        warning = a.warning;
         CloseDatabase(to);
+    } else {
+        if (!failed) {
+            to.gameCount = IndexRecordCount(to);
+            if (!SaveDatabase(to)) stopped = "the name file cannot be written";
+        }
+        to.namesChanged = false; // written above, or not wanted
+        CloseDatabase(to);
+        const TReplaceOutcome placed =
+            failed || !stopped.empty() ? TReplaceOutcome::NotDone : replacement.Commit(notDone);
+        if (placed == TReplaceOutcome::NotDone) {
+            replacement.Abandon();
+            if (!failed && stopped.empty()) stopped = notDone;
+            notDone.clear();
+        } else {
+            inPlace = true;
+            if (const std::string note = ReplaceCommitNote(placed, notDone, shown); !note.empty())
+                prompt.ShowMessage(note);
+            notDone.clear();
+        }
+    }
+    if (!inPlace) {
+        res.copied = 0;
+        res.status = cancelled ? TCopyStatus::Cancelled : TCopyStatus::WriteFailed;
+        const std::string undone = Utf8ToCp1251(notDone);
+        prompt.ShowMessage(cancelled && notDone.empty()
+                               ? CopyCancelledMessage()
+                               : CopyStoppedMessage(shown, cancelled ? "cancelled" : Utf8ToCp1251(stopped),
+                                                    created, undone));
         return res;
     }
-    // A new database holds every game or does not come to be.
-    const bool namesSaved = !fileError && SaveDatabase(to);
-    CloseDatabase(to);
-    std::string why;
-    const TReplaceOutcome placed =
-        fileError || !namesSaved ? TReplaceOutcome::NotDone : replacement.Commit(why);
-    if (placed == TReplaceOutcome::NotDone) {
-        replacement.Abandon();
-        res.copied = 0;
-        if (res.status == TCopyStatus::Copied) {
-            res.status = TCopyStatus::WriteFailed;
-            from.Prompt().ShowMessage("The database " + shown + " could not be made (" +
-                                      Utf8ToCp1251(namesSaved ? why : "the name file cannot be written") +
-                                      "): nothing was copied.");
-        }
-    } else if (placed == TReplaceOutcome::Pending) {
-        from.Prompt().ShowMessage("The games are copied into " + shown +
-                                  ", but its new files could not all be renamed into place (" +
-                                  Utf8ToCp1251(why) +
-                                  "): that is finished when the database is next opened.");
-    }
+    if (!warning.empty()) prompt.ShowMessage(CopyWarningMessage(shown, Utf8ToCp1251(warning)));
+    if (res.unreadable > 0) prompt.ShowMessage(CopyUnreadableMessage(res.unreadable));
     return res;
 }
 

@@ -56,27 +56,35 @@ TCheckResult CheckDatabase(const TGameDatabase& db, const std::function<void(std
 bool SameDatabase(const std::string& a, const std::string& b);
 
 enum class TCopyStatus {
-    Copied,       // every chosen game that could be read was appended
+    Copied,       // every chosen game that could be read is in the target, with its names
     SameDatabase, // the target is the open database itself: nothing done
     NothingChosen,
-    NotOpened,   // the target could not be opened or created, or creation was declined: "Error Opening
-                 // database" was shown (with the store's reason)
-    WriteFailed, // the target refused a game: an existing target keeps the games before it; a new one
-                 // is not made at all (copied 0) when a file error stopped the copy
+    NotOpened,   // the target could not be opened or created, is read-only, or creation was
+                 // declined: "Error Opening database" was shown (with the reason)
+    WriteFailed, // the target refused a game or a file call failed: nothing was copied (an existing
+                 // target is as it was, or is put back as it was at its next open; a new one is
+                 // not made)
+    Cancelled,   // the user asked to stop: nothing was copied, as above
 };
 struct TCopyResult {
     TCopyStatus status = TCopyStatus::Copied;
-    std::int32_t copied = 0;
+    std::int32_t copied = 0;     // games now in the target (0 unless Copied)
     std::int32_t unreadable = 0; // chosen games whose moves could not be read: not copied
 };
-// Appends the chosen games (ChosenListPositions) of `from` to the database `target` (opened, or
+// Copies the chosen games (ChosenListPositions) of `from` into the database `target` (opened, or
 // created when the user agrees to "Create new?"), each read into a scratch record; progress "Copy
-// games", "Copying..." over the games to copy. The target is closed afterwards, which writes its
-// names. A new target is built under staged names and put in place as one step at the end
-// (TDbReplacement), so a failure or a kill on the way leaves no database of that name. A target
-// that does not open, or opens only read-only, shows "Error Opening database".
+// games", "Copying..." over the games to copy, cancelled by the user after any game. All or
+// nothing: an existing target takes the games as one append (TGameAppend), a new target is built
+// under staged names and put in place at the end (TDbReplacement). Every outcome but Copied,
+// SameDatabase and NothingChosen is said in `from`'s prompt in one message that says why nothing
+// was copied; games left out because they are damaged are said too. Messages name the target,
+// never its staged files.
 TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, std::int32_t current,
                             const std::string& target, IProgress& progress = SilentProgress());
+
+// The messages of a copy, each kept in one place.
+std::string CopyCancelledMessage();
+std::string CopyUnreadableMessage(std::int32_t unreadable);
 
 // The player names, sorted ignoring CP1251 letter case (equal names keep their order), one a line
 // with CR LF, into `fileName` without its extension plus ".txt"; written through a temporary file.

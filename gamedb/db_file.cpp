@@ -1,6 +1,7 @@
 #include "gamedb/db_file.h"
 
 #include "platform/atomic_file.h"
+#include "platform/codepage.h"
 #include "platform/file_calls.h"
 #include "platform/file_io.h"
 #include "rules/file_names.h"
@@ -118,6 +119,11 @@ bool AllDigits(std::string_view s, std::size_t maxLength) {
            std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// A number as this program writes it: digits without a leading zero ("0" itself is one).
+bool Canonical(std::string_view s, std::size_t maxLength) {
+    return AllDigits(s, maxLength) && (s.size() == 1 || s[0] != '0');
+}
+
 // A process id as written in a file name; 0 when it is none.
 long PidOf(std::string_view digits) {
     if (!AllDigits(digits, 9)) return 0;
@@ -167,7 +173,7 @@ bool JournalMatches(const std::vector<TJournalEntry>& entries, std::string& why)
         const TFileState staged = StateOf(e.staged);
         const TFileState& checked = staged.exists ? staged : StateOf(e.target);
         if (!checked.regular || checked.size != e.size) {
-            why = (staged.exists ? e.staged : e.target) + " is not the file the journal names";
+            why = (staged.exists ? "the new " : "") + e.target + " is not the file the journal names";
             return false;
         }
     }
@@ -183,9 +189,17 @@ TDbFileNames WhereTheyAre(const std::vector<TJournalEntry>& entries, const TDbFi
     return f;
 }
 
+// What step 3 of a replacement did.
+struct TRolledForward {
+    bool renamed = false;   // some file was still staged and is now in place
+    std::string unfinished; // the folder sync or the journal's removal that failed, as a clause:
+                            // the journal stays, and the next open removes it
+};
+
 // Step 3 of a replacement: the renames, the folder sync and the journal's removal. False with the
 // reason when a rename fails (the journal stays for the next try).
-bool RollForward(const std::vector<TJournalEntry>& entries, const std::string& journal, std::string& why) {
+bool RollForward(const std::vector<TJournalEntry>& entries, const std::string& journal, std::string& why,
+                 TRolledForward& done) {
     for (const TJournalEntry& e : entries) {
         if (!StateOf(e.staged).exists) continue; // renamed before
         if (SysRename(e.staged.c_str(), e.target.c_str()) != 0) {
@@ -193,14 +207,21 @@ bool RollForward(const std::vector<TJournalEntry>& entries, const std::string& j
             // Another process may have finished it meanwhile.
             const TFileState t = StateOf(e.target);
             if (err == ENOENT && t.regular && t.size == e.size) continue;
-            why = "cannot rename " + e.staged + " to " + e.target + ": " + Reason(err);
+            why = "cannot put the new " + e.target + " in place: " + Reason(err);
             return false;
         }
+        done.renamed = true;
     }
     // Only once the renames are on the disk may the journal go; otherwise it stays, and the next
     // open finds every file in place and removes it.
-    if (SyncFolder(FolderOfFile(journal)) != 0) return true;
-    RemoveFile(journal);
+    if (const int err = SyncFolder(FolderOfFile(journal)); err != 0) {
+        done.unfinished = "its folder could not be synced (" + Reason(err) + ")";
+        return true;
+    }
+    if (SysUnlink(journal.c_str()) != 0) {
+        done.unfinished = "its journal could not be removed (" + Reason(errno) + ")";
+        return true;
+    }
     SyncFolder(FolderOfFile(journal));
     return true;
 }
@@ -230,7 +251,8 @@ TLeftovers FindLeftovers(const TDbFileNames& target) {
         bool remove = false;
         for (const std::string& ext : exts) {
             // A rewrite's temporary file, or a staged file (or its temporary file) of a process gone.
-            if (IsTempOf(rest, ext) || IsTempOf(rest, ext + "~journal")) remove = true;
+            if (IsTempOf(rest, ext) || IsTempOf(rest, ext + "~journal") || IsTempOf(rest, ext + "~append"))
+                remove = true;
             const std::string staged = ext + "~new";
             if (rest.starts_with(staged)) {
                 std::string_view pid = rest.substr(staged.size());
@@ -311,6 +333,15 @@ std::string JournalFileName(const TDbFileNames& target) {
     return target.index + "~journal";
 }
 
+std::string ShownFileName(const std::string& path) {
+    const std::size_t mark = path.rfind("~new");
+    if (mark == std::string::npos || PidOf(std::string_view(path).substr(mark + 4)) <= 0) return path;
+    const std::string target = path.substr(0, mark);
+    for (const char* ext : {".vqb", ".vqn", ".vqm"})
+        if (target.ends_with(ext)) return target;
+    return path;
+}
+
 std::string FormatDatabaseJournal(const std::vector<TJournalEntry>& entries) {
     std::string text = std::string(JournalHeader) + "\n";
     for (const TJournalEntry& e : entries)
@@ -337,7 +368,7 @@ TIoStatus ParseDatabaseJournal(std::string_view text, const TDbFileNames& target
         const std::string_view line = lines[static_cast<std::size_t>(i) + 1];
         const std::size_t space = line.find(' ');
         const std::string own = NamePart(*targets[i]) + "~new";
-        if (space == std::string_view::npos || !AllDigits(line.substr(0, space), 18))
+        if (space == std::string_view::npos || !Canonical(line.substr(0, space), 18))
             return TIoStatus::Failure("line " + std::to_string(i + 2) + " of the journal has no size");
         const std::string_view name = line.substr(space + 1);
         const std::string_view namePid = name.substr(std::min(name.size(), own.size()));
@@ -369,6 +400,17 @@ TDbRecovery RecoverDatabaseFiles(const TDbFileNames& target, bool canWrite) {
     const std::string shown = Shown(target);
     const std::string cannotWrite = "its folder cannot be written to finish it";
 
+    // An append is undone first: a replacement is only ever begun on a database without one.
+    const TAppendRecovery append = RollBackAppend({target.index, target.names, target.moves}, canWrite);
+    if (append.pending) {
+        r.pending = true;
+        r.why = append.why;
+        if (append.sized) r.visible = append.sizes;
+        r.note = append.note;
+        return r;
+    }
+    r.note = append.note;
+
     if (StateOf(journal).exists) {
         std::string text;
         std::vector<TJournalEntry> entries;
@@ -377,25 +419,31 @@ TDbRecovery RecoverDatabaseFiles(const TDbFileNames& target, bool canWrite) {
         std::string why = read.Message();
         if (!read || !JournalMatches(entries, why)) {
             r.pending = true;
+            r.why = "the journal of an interrupted replacement of it cannot be used (" + why + ")";
             r.note = "The database " + shown +
                      " has a journal of an interrupted replacement that cannot be used (" + why +
                      "): the database is opened read-only as its files stand. Remove " + journal +
                      " once the games are checked.";
             return r;
         }
-        if (!canWrite || !RollForward(entries, journal, why)) {
+        TRolledForward done;
+        if (!canWrite || !RollForward(entries, journal, why, done)) {
             r.pending = true;
             r.files = WhereTheyAre(entries, target);
             // While nothing is renamed the old set is whole: it is what is read.
             const bool old = r.files == TDbFileNames{entries[2].staged, entries[1].staged, entries[0].staged};
             if (old) r.files = target;
-            r.note = "A replacement of the database " + shown + " did not finish, and " +
-                     (canWrite ? "it cannot be finished now (" + why + ")" : cannotWrite) + ": the " +
+            const std::string finish = canWrite ? "it cannot be finished now (" + why + ")" : cannotWrite;
+            r.why = "an interrupted replacement of it did not finish, and " + finish;
+            r.note = "A replacement of the database " + shown + " did not finish, and " + finish + ": the " +
                      (old ? "database as it was" : "new database") + " is opened read-only.";
             return r;
         }
-        r.note =
-            "A replacement of the database " + shown + " did not finish: the new database is now in place.";
+        // A journal whose files were all in place was only bookkeeping left behind (a folder that
+        // could not be synced, or a stop just before its removal): nothing the user sees changed.
+        if (done.renamed)
+            r.note = (r.note.empty() ? "" : r.note + "\n") + "A replacement of the database " + shown +
+                     " did not finish: the new database is now in place.";
     }
 
     TLeftovers left = FindLeftovers(target);
@@ -423,9 +471,10 @@ TDbRecovery RecoverDatabaseFiles(const TDbFileNames& target, bool canWrite) {
             r.files = target;
             if (StateOf(set.names).exists) r.files.names = set.names;
             if (StateOf(set.index).exists) r.files.index = set.index;
+            const std::string finish = canWrite ? "it cannot be finished now (" + why + ")" : cannotWrite;
+            r.why = "an import into it stopped halfway, and " + finish;
             r.note = "The database " + shown + " was being replaced by an import that stopped halfway, and " +
-                     (canWrite ? "it cannot be finished now (" + why + ")" : cannotWrite) +
-                     ": the imported database is opened read-only.";
+                     finish + ": the imported database is opened read-only.";
             return r;
         }
         SyncFolder(FolderOfFile(target.index));
@@ -489,9 +538,9 @@ TReplaceOutcome TDbReplacement::Commit(std::string& reason) {
                                                                        {&m_staged.index, &m_target.index}};
     for (const auto& [staged, target] : files) {
         TDbFile f;
-        if (!f.Open(*staged, true)) return fail("cannot open " + *staged + ": " + Reason(errno));
+        if (!f.Open(*staged, true)) return fail("cannot open the new " + *target + ": " + Reason(errno));
         const std::int64_t size = f.Size();
-        if (size < 0 || !f.Sync()) return fail("cannot write " + *staged + ": " + Reason(errno));
+        if (size < 0 || !f.Sync()) return fail("cannot write the new " + *target + ": " + Reason(errno));
         entries.push_back({*staged, *target, static_cast<std::uint64_t>(size)});
     }
     const std::string folder = FolderOfFile(m_target.index);
@@ -502,8 +551,20 @@ TReplaceOutcome TDbReplacement::Commit(std::string& reason) {
     const TIoStatus journal = AtomicWriteFile(JournalFileName(m_target), text.data(), text.size(), &replaced);
     if (!replaced) return fail(journal.Message());
     m_committed = true;
-    if (!RollForward(entries, JournalFileName(m_target), reason)) return TReplaceOutcome::Pending;
+    TRolledForward done;
+    if (!RollForward(entries, JournalFileName(m_target), reason, done)) return TReplaceOutcome::Pending;
+    reason = done.unfinished;
     return TReplaceOutcome::Done;
+}
+
+std::string ReplaceCommitNote(TReplaceOutcome outcome, const std::string& reason, const std::string& shown) {
+    if (outcome == TReplaceOutcome::Pending)
+        return "The new files of " + shown + " could not all be put in place (" + Utf8ToCp1251(reason) +
+               "): that is finished when the database is next opened.";
+    if (outcome == TReplaceOutcome::Done && !reason.empty())
+        return "The new database " + shown + " is in place, but " + Utf8ToCp1251(reason) +
+               ": the next open of the database finishes that.";
+    return std::string();
 }
 
 void TDbReplacement::Abandon() {
@@ -515,11 +576,11 @@ void TDbReplacement::Abandon() {
 
 TIoStatus WriteNewFile(const std::string& path, const void* data, std::size_t size) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return TIoStatus::FromErrno("cannot create " + path, errno);
+    if (fd < 0) return TIoStatus::FromErrno("cannot create " + ShownFileName(path), errno);
     int err = 0;
     if (!PwriteAll(fd, data, size, 0) || SysFsync(fd) != 0) err = errno;
     if (::close(fd) != 0 && err == 0) err = errno;
     if (err == 0) return {};
     RemoveFile(path);
-    return TIoStatus::FromErrno("cannot write " + path, err);
+    return TIoStatus::FromErrno("cannot write " + ShownFileName(path), err);
 }

@@ -27,14 +27,19 @@
 // the files to read instead (the old set while it is whole, else the new set from its staged
 // files), which the caller opens read-only.
 //
+// An append to an existing database (gamedb/append_journal.h) that did not commit is undone by the
+// same recovery, before it looks at a replacement.
+//
 // Threads: a TDbFile or a TDbReplacement belongs to one thread. Recovery of one database name must
 // not run in two threads of a process at once; processes may (a rename done by another counts as
 // done).
 
+#include "gamedb/append_journal.h"
 #include "platform/io_status.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +83,9 @@ TDbFileNames DatabaseFileNames(const std::string& fileName);
 // The staged files of a replacement of `target` by process `pid`, and its journal.
 TDbFileNames StagedFileNames(const TDbFileNames& target, long pid);
 std::string JournalFileName(const TDbFileNames& target);
+// The name under which a file of a database is shown to the user: a staged file
+// ("NAME.vqn~new<pid>") as the file it becomes, any other name as it is.
+std::string ShownFileName(const std::string& path);
 
 // One file of a journal: the staged file (a name in the database's folder) that becomes `target`.
 struct TJournalEntry {
@@ -87,18 +95,25 @@ struct TJournalEntry {
 // The journal's text for `entries` (moves, names, index).
 std::string FormatDatabaseJournal(const std::vector<TJournalEntry>& entries);
 // Reads a journal of `target`: exactly the three files, in order, each staged under the name
-// StagedFileNames gives for some pid. Anything else is refused with a reason: a journal never
-// names a file outside the database's own set.
+// StagedFileNames gives for some pid, each size as the formatter writes it (no leading zero).
+// Anything else is refused with a reason: a journal never names a file outside the database's own
+// set.
 TIoStatus ParseDatabaseJournal(std::string_view text, const TDbFileNames& target,
                                std::vector<TJournalEntry>& entries);
 
 struct TDbRecovery {
     TDbFileNames files;   // the files to open: the database's own, or the set to read instead
-    bool pending = false; // a replacement stays unfinished (or its journal is damaged): read-only
-    std::string note;     // what was found or done, for the user (CP1251); "" when all was clean
+    bool pending = false; // a replacement or an append stays unfinished (or its journal is damaged):
+                          // read-only
+    std::string why;      // when pending: why the database cannot be written, as a clause (UTF-8)
+    // An append that could not be undone: only these first bytes of the index and the name file
+    // are the database (the games before the append).
+    std::optional<TAppendSizes> visible;
+    std::string note; // what was found or done, for the user (UTF-8); "" when all was clean or
+                      // only bookkeeping was left (a journal whose files were all in place)
 };
-// Finishes or clears what earlier replacements of `target` left (see above). With `canWrite`
-// false nothing is changed.
+// Undoes an unfinished append of `target`, then finishes or clears what earlier replacements of it
+// left (see above). With `canWrite` false nothing is changed.
 TDbRecovery RecoverDatabaseFiles(const TDbFileNames& target, bool canWrite);
 
 // What a name stands for: nothing (or nothing reachable), a regular file (links followed), or
@@ -129,7 +144,10 @@ class TDbReplacement {
     TIoStatus Begin(const std::string& fileName);
     const TDbFileNames& Target() const { return m_target; }
     const TDbFileNames& Staged() const { return m_staged; }
-    // Steps 1 to 3 above; `reason` says what failed (for NotDone and Pending).
+    // Steps 1 to 3 above; `reason` says what failed (for NotDone and Pending), and for Done what
+    // was left undone, as a clause: the folder could not be synced after the renames, or the
+    // journal not removed (it then stays until the next open removes it). Reasons name the
+    // target's files, never the staged ones.
     TReplaceOutcome Commit(std::string& reason);
     // Removes the staged files unless the replacement was committed.
     void Abandon();
@@ -139,6 +157,11 @@ class TDbReplacement {
     bool m_begun = false, m_committed = false;
 };
 
+// What a command tells the user beside the outcome of its replacement of the database `shown`
+// (CP1251), given Commit's reason: for Pending that the new files are put in place at the next
+// open, for Done with a reason what the next open finishes; "" otherwise.
+std::string ReplaceCommitNote(TReplaceOutcome outcome, const std::string& reason, const std::string& shown);
+
 // Creates `path` (which must not exist) with `size` bytes and syncs it: for staged files, which
-// no one else reads until they are renamed.
+// no one else reads until they are renamed. Messages name the file as ShownFileName does.
 TIoStatus WriteNewFile(const std::string& path, const void* data, std::size_t size);

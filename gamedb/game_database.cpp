@@ -27,6 +27,8 @@ void ResetRecord(TGameDatabase& db, const TDbFileNames& files) {
     db.sites.Clear();
     db.namesChanged = false;
     db.readOnly = false;
+    db.readOnlyReason.clear();
+    db.indexLimit = -1;
 }
 
 void CloseFiles(TGameDatabase& db) {
@@ -39,9 +41,15 @@ void CloseFiles(TGameDatabase& db) {
     db.namesChanged = false;
 }
 
-// A file name in a message (messages are CP1251, file names UTF-8).
+// A file name in a message (messages are CP1251, file names UTF-8; a staged file is shown as the
+// file it becomes).
 std::string Shown(const std::string& fileName) {
-    return Utf8ToCp1251(fileName);
+    return Utf8ToCp1251(ShownFileName(fileName));
+}
+
+// A message of the file layer (UTF-8) in a message to the user.
+std::string ShownText(const std::string& text) {
+    return Utf8ToCp1251(text);
 }
 
 bool NoWritePermission(int err) {
@@ -64,12 +72,15 @@ bool OpenIndexAndMoves(TGameDatabase& db, const TDbFileNames& files, bool readOn
     return true;
 }
 
-bool ReadNameFile(const std::string& path, TGameDatabase& db, std::string& why) {
+// Reads the names in the first `limit` bytes of the file (all of it when negative).
+bool ReadNameFile(const std::string& path, TGameDatabase& db, std::string& why, std::int64_t limit = -1) {
     std::string text;
     if (const TIoStatus s = ReadWholeFile(path, text); !s) {
         why = s.Message();
         return false;
     }
+    if (limit >= 0 && text.size() > static_cast<std::uint64_t>(limit))
+        text.resize(static_cast<std::size_t>(limit));
     ParseNameFile(text, db);
     db.namesChanged = false;
     return true;
@@ -87,6 +98,12 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
     const TDbFileNames target = DatabaseFileNames(fileName);
     ResetRecord(db, target);
     std::vector<std::string> notes;
+    std::string readOnlyWhy;
+    // A reason to open read-only: said, and kept as the database's reason (the first one found).
+    auto readOnlyBecause = [&](const std::string& why) {
+        notes.push_back(why + ": the database is opened read-only.");
+        if (readOnlyWhy.empty()) readOnlyWhy = why;
+    };
     auto fail = [&](const std::string& why) {
         CloseFiles(db);
         notes.push_back(why);
@@ -102,7 +119,8 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
     const bool writable = FolderWritable(target.index, &folderWhy);
     // Done even when read-only was asked for: finishing a committed replacement changes no game.
     const TDbRecovery recovery = RecoverDatabaseFiles(target, writable);
-    if (!recovery.note.empty()) notes.push_back(Shown(recovery.note));
+    if (!recovery.note.empty()) notes.push_back(ShownText(recovery.note));
+    if (recovery.pending) readOnlyWhy = ShownText(recovery.why);
     const TDbFileNames& files = recovery.files;
     const bool hasIndex = PathKind(files.index) == TPathKind::File;
     const bool hasMoves = PathKind(files.moves) == TPathKind::File;
@@ -119,13 +137,13 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
         readOnly = true;
         notes.push_back("The name file " + Shown(files.names) +
                         " is missing: the database is opened read-only, with empty name lists.");
+        if (readOnlyWhy.empty()) readOnlyWhy = "its name file " + Shown(files.names) + " is missing";
     }
     // The name file and whole rewrites are made beside the others: a folder that cannot be
     // written would lose new names at the next save.
     if (!readOnly && !writable) {
         readOnly = true;
-        notes.push_back("The folder of " + Shown(target.index) + " cannot be written (" + folderWhy +
-                        "): the database is opened read-only.");
+        readOnlyBecause("The folder of " + Shown(target.index) + " cannot be written (" + folderWhy + ")");
     }
     std::string failed;
     if (!OpenIndexAndMoves(db, files, readOnly, failed)) {
@@ -135,8 +153,8 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
             const std::string notWritable = failed;
             if (OpenIndexAndMoves(db, files, true, failed)) {
                 readOnly = true;
-                notes.push_back(Shown(notWritable) + " cannot be opened for writing (" + std::strerror(err) +
-                                "): the database is opened read-only.");
+                readOnlyBecause(Shown(notWritable) + " cannot be opened for writing (" + std::strerror(err) +
+                                ")");
                 err = 0;
             } else {
                 err = errno;
@@ -155,17 +173,21 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
     if (indexSize > 0 && indexSize % IndexRecordSize != 0) {
         // Whatever cut it may have cut more; nothing is written until the file is mended.
         readOnly = true;
-        notes.push_back("The index file " + Shown(files.index) + " ends in a partial record (" +
+        readOnlyBecause("The index file " + Shown(files.index) + " ends in a partial record (" +
                         std::to_string(indexSize % IndexRecordSize) + " bytes after game " +
-                        std::to_string(indexSize / IndexRecordSize) + "): the database is opened read-only.");
+                        std::to_string(indexSize / IndexRecordSize) + ")");
     }
     if (!namesMissing) {
         std::string why;
-        if (!ReadNameFile(files.names, db, why))
-            return fail("Error Opening database: cannot read the name file (" + Shown(why) + ").");
+        if (!ReadNameFile(files.names, db, why,
+                          recovery.visible ? static_cast<std::int64_t>(recovery.visible->names) : -1))
+            return fail("Error Opening database: cannot read the name file (" + ShownText(why) + ").");
     }
+    if (recovery.visible) db.indexLimit = static_cast<std::int64_t>(recovery.visible->index);
     db.databaseType = type;
     db.readOnly = readOnly;
+    // Asked for by the caller, read-only needs no reason.
+    if (readOnly && mode != TOpenMode::ReadOnly) db.readOnlyReason = readOnlyWhy;
     db.currentGame = 1;
     db.open = true;
     db.gameCount = IndexRecordCount(db);
@@ -288,7 +310,7 @@ TIoStatus CreateDatabaseFiles(const TDbFileNames& files, TGameDatabase& db) {
     TIoStatus s = WriteEmptyFiles(files);
     std::string failed;
     if (s && !OpenIndexAndMoves(db, files, false, failed))
-        s = TIoStatus::FromErrno("cannot open " + failed, errno);
+        s = TIoStatus::FromErrno("cannot open " + ShownFileName(failed), errno);
     if (!s) {
         CloseFiles(db);
         return s;
@@ -312,7 +334,7 @@ bool CreateDatabase(const std::string& fileName, TGameDatabase& db) {
         if (replacement.Commit(why) == TReplaceOutcome::NotDone) s = TIoStatus::Failure(why);
     }
     if (!s) {
-        db.Prompt().ShowMessage("Error Opening database: " + Shown(s.Message()));
+        db.Prompt().ShowMessage("Error Opening database: " + ShownText(s.Message()));
         return false;
     }
     // Done, or committed with a rename still to do, which the open finishes.
@@ -349,7 +371,7 @@ bool SaveDatabase(TGameDatabase& db) {
 void CloseDatabase(TGameDatabase& db) {
     if (!db.open) return;
     if (db.namesChanged && !db.readOnly && !SaveDatabase(db))
-        db.Prompt().ShowMessage("Cannot write the name file " + db.nameFileName);
+        db.Prompt().ShowMessage("Cannot write the name file " + Shown(db.nameFileName));
     CloseFiles(db);
 }
 
@@ -403,7 +425,8 @@ bool WriteNameLists(TGameDatabase& db) {
 
 std::int32_t IndexRecordCount(const TGameDatabase& db) {
     if (!db.open) return 0;
-    const std::int64_t size = db.indexFile.Size();
+    std::int64_t size = db.indexFile.Size();
+    if (db.indexLimit >= 0) size = std::min(size, db.indexLimit);
     return size < 0 ? 0
                     : static_cast<std::int32_t>(std::min<std::int64_t>(size / IndexRecordSize, INT32_MAX));
 }

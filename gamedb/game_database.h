@@ -29,6 +29,12 @@ struct TGameDatabase {
     std::int32_t gameCount = 0;
     std::uint8_t databaseType = 0;
     bool namesChanged = false; // a name was added since the name file was last written
+    // Why an open made the database read-only, as a clause ("" when it may be written or read-only
+    // was asked for).
+    std::string readOnlyReason;
+    // Bytes of the index file that are the database's, -1 for all: a read-only view that leaves out
+    // the games of an append that could not be undone.
+    std::int64_t indexLimit = -1;
     // Where the store's messages and questions go (not owned; kept by open and close; none: silent).
     IUserPrompt* prompt = nullptr;
 
@@ -70,8 +76,9 @@ enum class TOpenResult {
 // It opens read-only, saying why, when the folder cannot be written or the index or move file
 // cannot be opened for writing (not said when read-only was asked for), the name file is missing
 // (empty lists: new names would rename the old games), the index ends in a partial record, or an
-// interrupted replacement cannot be finished there. Index and move files that exist are never
-// replaced here.
+// interrupted replacement cannot be finished there, or an interrupted append (copy) cannot be
+// undone there (then only the games before the append are read). db.readOnlyReason then says why.
+// Index and move files that exist are never replaced here.
 TOpenResult OpenDatabase(const std::string& fileName, TGameDatabase& db,
                          TOpenMode mode = TOpenMode::ReadWrite);
 // Creates an empty database (replacing files of that name as one step, see TDbReplacement) and

@@ -24,3 +24,11 @@ void TNameList::Clear() {
     m_names.clear();
     m_index.clear();
 }
+
+void TNameList::Truncate(std::size_t size) {
+    while (m_names.size() > size) {
+        const auto it = m_index.find(Cp1251LowerString(m_names.back()));
+        if (it != m_index.end() && it->second >= size) m_index.erase(it);
+        m_names.pop_back();
+    }
+}

@@ -34,6 +34,8 @@ class TNameList {
     void Append(std::string name);
     bool Full() const { return m_names.size() >= MaxNamesPerList; }
     void Clear();
+    // Keeps the first `size` names (the list as it was before names were appended).
+    void Truncate(std::size_t size);
 
   private:
     std::vector<std::string> m_names;

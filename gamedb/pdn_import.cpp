@@ -295,8 +295,9 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
         notInPlace = "\nThe new files could not all be renamed into place (" + Utf8ToCp1251(notInPlace) +
                      "): that is finished when the database is next opened.";
         break;
-    case TReplaceOutcome::Done:
-        notInPlace.clear();
+    case TReplaceOutcome::Done: // the folder sync after the renames may have failed: said now
+        notInPlace =
+            notInPlace.empty() ? "" : "\n" + ReplaceCommitNote(TReplaceOutcome::Done, notInPlace, shownDb);
         break;
     }
     if (log.Write() && log.EntryCount() > 0) result.logPath = log.Path();

@@ -8,6 +8,7 @@
 #include "gamedb/pdn_export.h"
 #include "gamedb/pdn_import.h"
 #include "gamedb/progress.h"
+#include "gamedb/session_commands.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/database_hooks.h"
 #include "gamedb/ui/db_panel.h"
@@ -84,15 +85,15 @@ void TDatabaseForm::ABuildtree1Click() {
 }
 
 void TDatabaseForm::Report(TDbStatus status, const std::string& what) {
-    if (status != TDbStatus::Ok) m_session.Prompt().ShowMessage(what + ": " + DbStatusText(status) + ".");
+    if (status != TDbStatus::Ok) m_session.Prompt().ShowMessage(StatusMessage(what, status));
 }
 
 void TDatabaseForm::OpenClick() {
     const std::string folder = BasesFolder();
     const auto name = m_session.FileChooser().OpenFile("Open Database", DatabaseFilter, folder);
     if (!name) return;
-    OpenOrCreateDatabase(*name, m_session.GameDatabase);
-    RefreshGameList();
+    // A failed open keeps the database that was open, with its list as it was.
+    if (OpenCommand(m_session, *name) == TOpenResult::Opened) RefreshGameList();
 }
 
 void TDatabaseForm::OpenCHBClick() {
@@ -167,18 +168,11 @@ void TDatabaseForm::CleanUpdatabase1Click() {
         ShowDatabaseNotOpened();
         return;
     }
-    const TCleanUpResult r = CleanUpDatabase(m_session.GameDatabase);
-    if (r.status != TDbStatus::Ok)
-        m_session.Prompt().ShowMessage(
-            "I/O error: " + (r.message.empty() ? std::string(DbStatusText(r.status)) : r.message) +
-            ". The database is unchanged.");
+    CleanUpCommand(m_session);
     if (!m_session.GameDatabase.open) { // the index could not be reopened after the rewrite
         RefreshGameList();
         return;
     }
-    const std::int32_t current = m_session.GameDatabase.currentGame;
-    ResetGameList(m_session.GameList, m_session.GameDatabase);
-    m_session.GameDatabase.currentGame = std::min(current, m_session.GameListCount());
     UpdateDatabaseCaption();
     DBPanel->SetParams();
     ReadAndRepaint();
@@ -303,19 +297,8 @@ void TDatabaseForm::Copy1Click() {
     const std::string folder = BasesFolder();
     const auto name = m_session.FileChooser().OpenFile("Open Database", DatabaseFilter, folder);
     if (!name) return;
-    TCopyResult r;
-    {
-        TBusyWindow busy(this);
-        r = CopyListedGames(m_session.GameDatabase, m_session.GameList, m_session.GameDatabase.currentGame,
-                            *name, m_session.Progress());
-    }
-    if (r.status == TCopyStatus::WriteFailed)
-        m_session.Prompt().ShowMessage("Copying stopped: the database " + FileNameText(*name) +
-                                       " did not take a game; " + std::to_string(r.copied) +
-                                       " games were copied.");
-    if (r.unreadable > 0)
-        m_session.Prompt().ShowMessage(std::to_string(r.unreadable) +
-                                       " damaged games could not be read and were not copied.");
+    TBusyWindow busy(this);
+    CopyCommand(m_session, *name); // says itself how it went
 }
 
 void TDatabaseForm::SelectallClick() {

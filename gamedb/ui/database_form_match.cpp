@@ -3,6 +3,7 @@
 #include "gamedb/duplicate_match.h"
 #include "gamedb/game_list.h"
 #include "gamedb/progress.h"
+#include "gamedb/session_commands.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/f_match_par.h"
 
@@ -16,18 +17,8 @@ void TDatabaseForm::Delect1Click() {
     TFMatchPar* dialog = FMatchPar();
     if (!dialog || dialog->exec() != 1) return;
     setEnabled(false);
-    const TDuplicateResult r = MatchDuplicateGames(m_session.GameDatabase, m_session.GameList,
-                                                   dialog->Options(), m_session.Progress());
+    const TDuplicateResult r = MatchCommand(m_session, dialog->Options());
     setEnabled(true);
-    if (r.status == TDbStatus::ReadOnly || r.status == TDbStatus::NotOpen) {
-        Report(r.status, "Games cannot be matched");
-        return;
-    }
-    // The list shows what was found, also when marking stopped part-way.
+    if (r.status == TDbStatus::ReadOnly || r.status == TDbStatus::NotOpen) return;
     ListChanged();
-    if (r.status != TDbStatus::Ok)
-        Report(r.status, "Matching stopped after " + std::to_string(r.marked) + " copies were marked");
-    if (r.unreadable > 0)
-        m_session.Prompt().ShowMessage(std::to_string(r.unreadable) +
-                                       " damaged games could not be read and were left out of matching.");
 }

@@ -2,6 +2,7 @@
 
 #include "gamedb/game_list.h"
 #include "gamedb/game_list_sort.h"
+#include "gamedb/session_commands.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/db_panel.h"
 #include "gamedb/ui/headers_edit.h"
@@ -21,17 +22,12 @@ void TDatabaseForm::Sortgameslist1Click() {
 void TDatabaseForm::SortGames(int kind) {
     if (!m_session.GameDatabase.open || kind < 1 || kind > 3) return;
     DBPanel->setCursor(Qt::WaitCursor);
-    const TSortListResult r =
-        SortListedGames(m_session.GameDatabase, m_session.GameList, static_cast<TSortKind>(kind));
+    SortCommand(m_session, static_cast<TSortKind>(kind));
     DBPanel->unsetCursor();
     if (!m_session.GameDatabase.open) { // the index could not be reopened after the rewrite
-        Report(r.status, "The games were not renumbered");
         RefreshGameList();
         return;
     }
-    if (r.status != TDbStatus::Ok)
-        Report(r.status, r.sorted ? "The list is sorted, but the games keep their numbers"
-                                  : "The games were not sorted");
     ListChanged();
 }
 

@@ -5,6 +5,7 @@
 // the name file (two bytes), the name file, and the move file (the rest).
 #include "fuzz_files.h"
 #include "gamedb/game_database.h"
+#include "platform/codepage.h"
 #include "tests/support/random_games.h"
 
 #include <cstdint>
@@ -13,9 +14,16 @@
 
 namespace {
 
+// Names compare without regard to letter case, as the name lists look them up: a name file may
+// hold one name in two spellings, and a game stored again takes the first.
+bool SameName(const std::string& a, const std::string& b) {
+    return Cp1251LowerString(a) == Cp1251LowerString(b);
+}
+
 bool SameGame(const TGame& a, const TGame& b) {
-    if (a.header != b.header || a.startKey != b.startKey || a.white != b.white || a.black != b.black ||
-        a.annotator != b.annotator || a.tournament != b.tournament || a.site != b.site)
+    if (a.header != b.header || a.startKey != b.startKey || !SameName(a.white, b.white) ||
+        !SameName(a.black, b.black) || !SameName(a.annotator, b.annotator) ||
+        !SameName(a.tournament, b.tournament) || !SameName(a.site, b.site))
         return false;
     for (int n = 1; n <= a.header.nodeCount && n <= MaxNodes; ++n) {
         const TMove &x = a.nodes[n], &y = b.nodes[n];

@@ -221,7 +221,8 @@ TEST_F(Recovery, LeftoversOfThisVersionAreRemoved) {
 }
 
 // The journal names the staged files: the next open renames what is still staged, however far the
-// replacement got, and says so; nothing of the replacement is left.
+// replacement got, and says so; nothing of the replacement is left. A journal whose files are all
+// in place already (a folder sync failed, or a stop just before its removal) is only removed.
 TEST_F(Recovery, AJournalIsRolledForwardFromWhereverItStopped) {
     for (int renamed = 0; renamed <= 3; ++renamed) {
         SCOPED_TRACE(renamed);
@@ -246,8 +247,12 @@ TEST_F(Recovery, AJournalIsRolledForwardFromWhereverItStopped) {
         EXPECT_EQ(OpenAndRead(), 4);
         EXPECT_FALSE(readOnly);
         EXPECT_EQ(SetOf(Path("t")), newSet);
-        ASSERT_EQ(prompt.messages.size(), 1u);
-        EXPECT_NE(prompt.messages[0].find("now in place"), std::string::npos);
+        if (renamed < 3) {
+            ASSERT_EQ(prompt.messages.size(), 1u);
+            EXPECT_NE(prompt.messages[0].find("now in place"), std::string::npos);
+        } else {
+            EXPECT_EQ(prompt.messages, std::vector<std::string>{});
+        }
         EXPECT_EQ(Others(), std::vector<std::string>{});
     }
 }
@@ -310,6 +315,8 @@ TEST(DatabaseJournal, ParsesOnlyItsOwnThreeFiles) {
         {"no pid", head + "5 t.vqm~new\n0 t.vqn~new\n104 t.vqb~new\nend\n", false},
         {"a size past 18 digits", head + "1234567890123456789 t.vqm~new1\n0 t.vqn~new1\n0 t.vqb~new1\nend\n",
          false},
+        // Only as the program writes it: a journal reads back to the same bytes.
+        {"a size with a leading zero", head + "05 t.vqm~new12\n0 t.vqn~new12\n104 t.vqb~new12\nend\n", false},
         {"a line too many", head + "5 t.vqm~new12\n0 t.vqn~new12\n104 t.vqb~new12\nend\nend\n", false},
         {"no end of line", head + "5 t.vqm~new12\n0 t.vqn~new12\n104 t.vqb~new12\nend", false},
         {"empty", "", false},
@@ -421,40 +428,9 @@ TEST_F(Recovery, AnImportIntoAFolderNameWritesNothing) {
     EXPECT_TRUE(fs::is_empty(Path("d.vqb")));
 }
 
-namespace {
-
-// Runs `check` in a child process as an unprivileged user when the test runs as root (whom file
-// permissions do not stop), else here; `check` returns "" when all was as expected, else what was
-// not.
-std::string AsUnprivileged(const std::function<std::string()>& check) {
-    if (::geteuid() != 0) return check();
-    int fds[2];
-    if (::pipe(fds) != 0) return "no pipe";
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::close(fds[0]);
-        const std::string out = ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0
-                                    ? std::string("cannot become an unprivileged user")
-                                    : check();
-        (void)!::write(fds[1], out.data(), out.size());
-        ::_exit(0);
-    }
-    ::close(fds[1]);
-    std::string out;
-    char buf[512];
-    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
-        out.append(buf, std::size_t(n));
-    ::close(fds[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? out : "the check ended abnormally";
-}
-
-} // namespace
-
 // A database in a folder that cannot be written, or whose files cannot be opened for writing, opens
-// read-only and says why; browsing, exporting and copying from it work, and nothing of it changes.
+// read-only and says why; browsing, exporting and copying from it work, copying into it says in one
+// message why nothing was copied, and nothing of it changes.
 TEST_F(Recovery, AFolderThatCannotBeWrittenOpensReadOnly) {
     struct TCase {
         const char* name;
@@ -513,6 +489,19 @@ TEST_F(Recovery, AFolderThatCannotBeWrittenOpensReadOnly) {
             prompt.answers = {true};
             if (CopyListedGames(db, list, 4, Path("out/copy.vqb")).copied != 1) bad += "not copied; ";
             CloseDatabase(db);
+            // Copying into it: one message that says why nothing was copied.
+            TGameDatabase from;
+            from.prompt = &prompt;
+            OpenDatabase(Path("out/copy.vqb"), from, TOpenMode::ReadOnly);
+            list.Reset(from.gameCount);
+            prompt.messages.clear();
+            if (CopyListedGames(from, list, 1, Path("ro/t.vqb")).status != TCopyStatus::NotOpened)
+                bad += "copied into it; ";
+            if (prompt.messages.size() != 1 || prompt.messages[0].find(c.says) == std::string::npos ||
+                !prompt.messages[0].ends_with("nothing was copied."))
+                bad += "copying into it said: " + std::to_string(prompt.messages.size()) + " messages, " +
+                       (prompt.messages.empty() ? std::string() : prompt.messages[0]) + "; ";
+            CloseDatabase(from);
             return bad;
         });
         EXPECT_EQ(failed, "");

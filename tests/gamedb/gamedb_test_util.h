@@ -11,14 +11,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
+#include <grp.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace gamedb_test {
@@ -69,6 +73,34 @@ inline TRandomTree MakeRandomTree(TRandom& rng, TGameType variant, int moves) {
     o.freeSlots = true;
     o.anyBytes = true;
     return test_support::RandomGame(rng, o);
+}
+
+// Runs `check` in a child process as an unprivileged user when the test runs as root (whom file
+// permissions do not stop), else here; `check` returns "" when all was as expected, else what was
+// not.
+inline std::string AsUnprivileged(const std::function<std::string()>& check) {
+    if (::geteuid() != 0) return check();
+    int fds[2];
+    if (::pipe(fds) != 0) return "no pipe";
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const std::string out = ::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0
+                                    ? std::string("cannot become an unprivileged user")
+                                    : check();
+        (void)!::write(fds[1], out.data(), out.size());
+        ::_exit(0);
+    }
+    ::close(fds[1]);
+    std::string out;
+    char buf[512];
+    for (ssize_t n; (n = ::read(fds[0], buf, sizeof buf)) > 0;)
+        out.append(buf, std::size_t(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? out : "the check ended abnormally";
 }
 
 } // namespace gamedb_test

@@ -1,8 +1,10 @@
-// Every command that replaces a database as a whole, made to fail (EIO) or stopped (as a kill
-// would stop it) at each rename, fsync, ftruncate, write and unlink that a clean run makes. After
-// each case, once the database is opened again, its three files are byte for byte the old ones or
-// the new ones and nothing else of it is left in the folder; a command that reported that nothing
-// was done changed nothing, and one that reported success left the new database.
+// Every command that replaces a database as a whole, and copying into an existing database (one
+// append), made to fail (EIO) or stopped (as a kill would stop it) at each rename, fsync, ftruncate,
+// write and unlink that a clean run makes, and made to find the disk full (ENOSPC) at each write.
+// After each case, once the database is opened again, its three files are byte for byte the old
+// ones or the new ones and nothing else of it is left in the folder; a command that reported that
+// nothing was done changed nothing, and one that reported success left the new database, with
+// nothing left for the next open to finish unless it said so. No message names a staged file.
 
 #include "gamedb/chb_import.h"
 #include "gamedb/database_commands.h"
@@ -60,12 +62,13 @@ std::filesystem::path CaseBase() {
 
 const std::string Target = "target";
 
-// One command over the files `prepare` makes in a folder. `run` returns true when what the
-// command reported (its status and message) says that nothing was done.
+// One command over the files `prepare` makes in a folder, its messages and questions going to the
+// prompt given. `run` returns true when what the command reported (its status and message) says
+// that nothing was done.
 struct TScenario {
     const char* name;
     std::function<void(const std::string& dir)> prepare;
-    std::function<bool(const std::string& dir)> run;
+    std::function<bool(const std::string& dir, TYesPrompt& prompt)> run;
 };
 
 void OldDatabase(const std::string& dir, int games, std::uint32_t seed) {
@@ -86,8 +89,7 @@ std::vector<TScenario> Scenarios() {
              OldDatabase(dir, 5, 3);
              ASSERT_TRUE(test_support::WriteText(dir + "games.pdn", PdnGames));
          },
-         [](const std::string& dir) {
-             TYesPrompt prompt;
+         [](const std::string& dir, TYesPrompt& prompt) {
              TNoProgress progress;
              const TPdnImportResult r =
                  ImportPdnDatabase(dir + "games.pdn", dir + Target + ".vqb", gtRussian, prompt, progress);
@@ -105,8 +107,7 @@ std::vector<TScenario> Scenarios() {
              chb_test::WriteRecords(dir + "games.chb", {chb_test::JunkRecord(), chb_test::MakeRecord(g),
                                                         chb_test::MakeRecord(h)});
          },
-         [](const std::string& dir) {
-             TYesPrompt prompt;
+         [](const std::string& dir, TYesPrompt& prompt) {
              TNoProgress progress;
              const TChbImportResult r =
                  ImportChbFile(dir + "games.chb", dir + Target + ".vqb", gtRussian, prompt, progress);
@@ -122,8 +123,7 @@ std::vector<TScenario> Scenarios() {
              ASSERT_TRUE(test_support::SetDeletedMarks(db, {2, 5, 6}));
              CloseDatabase(db);
          },
-         [](const std::string& dir) {
-             TYesPrompt prompt;
+         [](const std::string& dir, TYesPrompt& prompt) {
              TGameDatabase db;
              db.prompt = &prompt;
              OpenDatabase(dir + Target + ".vqb", db);
@@ -132,8 +132,7 @@ std::vector<TScenario> Scenarios() {
              return r.status != TDbStatus::Ok;
          }},
         {"SortRewrite", [](const std::string& dir) { OldDatabase(dir, 8, 6); },
-         [](const std::string& dir) {
-             TYesPrompt prompt;
+         [](const std::string& dir, TYesPrompt& prompt) {
              TGameDatabase db;
              db.prompt = &prompt;
              OpenDatabase(dir + Target + ".vqb", db);
@@ -149,8 +148,7 @@ std::vector<TScenario> Scenarios() {
              o.moves = 8;
              ASSERT_TRUE(test_support::WriteRandomDatabase(dir + "source.vqb", 6, 7, o));
          },
-         [](const std::string& dir) {
-             TYesPrompt prompt;
+         [](const std::string& dir, TYesPrompt& prompt) {
              TNoProgress progress;
              TGameDatabase from;
              from.prompt = &prompt;
@@ -160,11 +158,34 @@ std::vector<TScenario> Scenarios() {
              list[2].selected = list[3].selected = list[6].selected = 1;
              const TCopyResult r = CopyListedGames(from, list, 1, dir + Target + ".vqb", progress);
              CloseDatabase(from);
-             return r.copied == 0;
+             const bool nothing = r.copied == 0;
+             EXPECT_EQ(prompt.Says("nothing was copied"), nothing);
+             return nothing;
+         }},
+        {"CopyIntoAnExistingDatabase",
+         [](const std::string& dir) {
+             OldDatabase(dir, 4, 8);
+             test_support::TRandomGameOptions o;
+             o.moves = 8;
+             ASSERT_TRUE(test_support::WriteRandomDatabase(dir + "source.vqb", 5, 9, o));
+         },
+         [](const std::string& dir, TYesPrompt& prompt) {
+             TNoProgress progress;
+             TGameDatabase from;
+             from.prompt = &prompt;
+             OpenDatabase(dir + "source.vqb", from, TOpenMode::ReadOnly);
+             TGameList list;
+             list.Reset(from.gameCount);
+             list[1].selected = list[3].selected = list[4].selected = 1;
+             const TCopyResult r = CopyListedGames(from, list, 1, dir + Target + ".vqb", progress);
+             CloseDatabase(from);
+             const bool nothing = r.copied == 0;
+             EXPECT_EQ(prompt.Says("nothing was copied"), nothing);
+             EXPECT_EQ(r.status == TCopyStatus::Copied, !nothing);
+             return nothing;
          }},
         {"CreateNew", [](const std::string&) {},
-         [](const std::string& dir) {
-             TYesPrompt prompt;
+         [](const std::string& dir, TYesPrompt& prompt) {
              TGameDatabase db;
              db.prompt = &prompt;
              OpenOrCreateDatabase(dir + Target + ".vqb", db);
@@ -197,8 +218,8 @@ std::vector<std::string> Strays(const test_support::TTempDir& dir) {
     return out;
 }
 
-// Opens the database again (which finishes an interrupted replacement) and closes it; the only
-// message it may show is that it finished one.
+// Opens the database again (which finishes an interrupted replacement, or undoes an interrupted
+// append) and closes it; the only message it may show is that it did one of them.
 void OpenAgain(const std::string& dir) {
     TYesPrompt prompt;
     TGameDatabase db;
@@ -206,8 +227,16 @@ void OpenAgain(const std::string& dir) {
     OpenDatabase(dir + Target + ".vqb", db);
     EXPECT_TRUE(!db.open || !db.readOnly);
     for (const std::string& m : prompt.messages)
-        EXPECT_NE(m.find("is now in place"), std::string::npos) << m;
+        EXPECT_TRUE(m.find("is now in place") != std::string::npos ||
+                    m.find("is as it was before it") != std::string::npos)
+            << m;
     CloseDatabase(db);
+}
+
+// What a command told the user never names a staged file.
+void NoStagedNames(const TYesPrompt& prompt) {
+    for (const std::string& m : prompt.messages)
+        EXPECT_EQ(m.find("~new"), std::string::npos) << m;
 }
 
 // The files `prepare` makes, made once and written again for each case.
@@ -239,7 +268,8 @@ TReference CleanRun(const TScenario& s, const TFolder& prepared) {
     Lay(prepared, dir);
     ref.before = StateOf(dir.Dir());
     ResetFileCallCounts();
-    EXPECT_FALSE(s.run(dir.Dir()));
+    TYesPrompt prompt;
+    EXPECT_FALSE(s.run(dir.Dir(), prompt));
     for (int k = 0; k < FileCallKinds; ++k)
         ref.calls[std::size_t(k)] = FileCallCount(static_cast<TFileCall>(k));
     ref.after = StateOf(dir.Dir());
@@ -261,7 +291,8 @@ int RunStopped(const TScenario& s, const std::string& dir, TFileFault fault) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         ArmFileFault(fault);
-        s.run(dir);
+        TYesPrompt prompt;
+        s.run(dir, prompt);
         ::_exit(0);
     }
     int status = 0;
@@ -282,23 +313,38 @@ TEST_P(ReplaceFaults, OldOrNewAtEveryCall) {
     const TReference ref = CleanRun(s, prepared);
     ASSERT_NE(ref.before, ref.after);
     int cases = 0;
+    // The faults of each call: failing with EIO, stopping, and for writes a full disk.
+    struct TFault {
+        TFileFault::TAction action;
+        int error;
+        const char* what;
+    };
+    const TFault faults[] = {{TFileFault::Fail, EIO, "failing "},
+                             {TFileFault::Stop, EIO, "stopping at "},
+                             {TFileFault::Fail, ENOSPC, "a full disk at "}};
     for (int kind = 0; kind < FileCallKinds; ++kind)
         for (std::uint64_t k = 1; k <= ref.calls[std::size_t(kind)]; ++k)
-            for (const TFileFault::TAction action : {TFileFault::Fail, TFileFault::Stop}) {
-                const TFileFault fault{static_cast<TFileCall>(kind), k, action, EIO};
-                SCOPED_TRACE(std::string(action == TFileFault::Fail ? "failing " : "stopping at ") +
-                             FileCallName(fault.call) + " " + std::to_string(k));
+            for (const TFault& f : faults) {
+                if (f.error == ENOSPC && static_cast<TFileCall>(kind) != TFileCall::Write) continue;
+                const TFileFault fault{static_cast<TFileCall>(kind), k, f.action, f.error};
+                SCOPED_TRACE(f.what + std::string(FileCallName(fault.call)) + " " + std::to_string(k));
                 ++cases;
                 test_support::TTempDir dir("fault", CaseBase());
                 Lay(prepared, dir);
-                if (action == TFileFault::Fail) {
+                if (f.action == TFileFault::Fail) {
+                    TYesPrompt prompt;
                     ArmFileFault(fault);
-                    const bool nothing = s.run(dir.Dir());
+                    const bool nothing = s.run(dir.Dir(), prompt);
                     DisarmFileFault();
                     EXPECT_TRUE(FileFaultStruck());
+                    NoStagedNames(prompt);
                     // Said so, and so it is, before anything else looks at the files.
                     if (nothing) {
                         EXPECT_TRUE(StateOf(dir.Dir()) == ref.before);
+                    }
+                    // Success with something left for the next open to finish says so.
+                    if (!nothing && !Strays(dir).empty()) {
+                        EXPECT_TRUE(prompt.Says("next open")) << testing::PrintToString(prompt.messages);
                     }
                     OpenAgain(dir.Dir());
                     EXPECT_TRUE(StateOf(dir.Dir()) == (nothing ? ref.before : ref.after));
