@@ -9,6 +9,7 @@
 // by default).
 #include "movegen_test_util.h"
 #include "reference_movegen.h"
+#include "sets_movegen.h"
 
 #include "rules/movegen.h"
 
@@ -220,6 +221,14 @@ TEST(MovegenReference, ReferencePerftCountsAsPublished) {
     EXPECT_EQ(reference::Perft(StartPosition64, 0, 6, gtRussian, false), 37986u);
     EXPECT_EQ(reference::Perft(StartPosition64, 0, 6, gtBrazilian, false), 37628u);
     EXPECT_EQ(reference::Perft(StartPosition100, 0, 5, gtInternational, true), 27117u);
+}
+
+// So must the copy of the generator the present one replaced, the benchmarks' other old figure.
+TEST(MovegenReference, ReplacedGeneratorCountsAsPublished) {
+    EXPECT_EQ(reference_sets::Perft(StartPosition64, 0, 6, gtEnglish, false), 36768u);
+    EXPECT_EQ(reference_sets::Perft(StartPosition64, 0, 6, gtRussian, false), 37986u);
+    EXPECT_EQ(reference_sets::Perft(StartPosition64, 0, 6, gtBrazilian, false), 37628u);
+    EXPECT_EQ(reference_sets::Perft(StartPosition100, 0, 5, gtInternational, true), 27117u);
 }
 
 } // namespace
