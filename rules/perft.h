@@ -1,6 +1,7 @@
 #pragma once
-// Move-path counting (perft) over FindMoves and MakeMove, for the perft tool, its tests and the
-// benchmark. Re-entrant; allocates one move list per ply and reuses it.
+// Move-path counting (perft) for the perft tool, its tests and the benchmark: the moves FindMoves
+// lists (FindUniqueMoves with `unique`), counted over the position as bit sets and compact moves.
+// Re-entrant; allocates one move list per ply and reuses it.
 
 #include "rules/board.h"
 #include "rules/move.h"

@@ -2,8 +2,8 @@
 
 #include "rules/endgame_db.h"
 #include "rules/evaluation.h"
-#include "rules/movegen.h"
 
+#include <bit>
 #include <cassert>
 
 TEdbProbe SearchEdbProbe() {
@@ -27,6 +27,7 @@ void TSearcher::Reset(THashTable& table, TGameType variant, TEdbProbe edb, const
     m_table = &table;
     m_variant = variant;
     m_squares = SquaresOf(variant);
+    m_rules = &CompactRulesOf(variant);
     m_edb = edb;
     m_stop = stop ? stop : &m_neverStop;
 }
@@ -39,17 +40,17 @@ TSearcher::TPlyLists& TSearcher::ListsAt(int ply) {
 
 // The database answers when both sides have a piece, at most five are left and neither side
 // has a capture. `lists.moves` receives the moves of `side` either way.
-bool TSearcher::EdbProbeTaken(const TBoard& board, int side, int ply, TPlyLists& lists, int& score) {
-    FindMoves(board, side, lists.moves, m_variant);
+bool TSearcher::EdbProbeTaken(const TNodePosition& pos, int side, int ply, TPlyLists& lists, int& score) {
+    m_rules->generate[side](pos.bits, lists.moves, MaxCapturePairs);
     // The database index covers the 8x8 board only.
     if (m_squares != EdbSquares || !m_edb.probe || !m_edb.isOpen) return false;
+    const TBoard& board = pos.board;
     if (!EdbApplicable(EdbPieceLimit, board, m_squares) || !m_edb.isOpen()) return false;
     TPieceCount count;
     CountPieces(board, count);
     if (count.pieces0 == 0 || count.pieces1 == 0) return false;
     if (!lists.moves.empty() && lists.moves[0].captures) return false;
-    FindMoves(board, 1 - side, lists.other, m_variant);
-    if (!lists.other.empty() && lists.other[0].captures) return false;
+    if (m_rules->hasCapture[1 - side](pos.bits)) return false;
     // flip = side: the database is seen from side 0 to move.
     ++m_edbProbes;
     const std::optional<std::int16_t> value = m_edb.probe(board, count.all, side, ply - 1, m_variant);
@@ -59,26 +60,38 @@ bool TSearcher::EdbProbeTaken(const TBoard& board, int side, int ply, TPlyLists&
 }
 
 int TSearcher::Search(const TBoard& board, int alpha, int beta, int ply, int depth, int side, int countFlag) {
-    return Node(board, m_table->RawHash(board, m_squares), alpha, beta, ply, depth, side, countFlag);
+    const TNodePosition pos{board, m_rules->positionOf(board), m_table->RawHash(board, m_squares)};
+    return Node(pos, alpha, beta, ply, depth, side, countFlag);
 }
 
-std::uint32_t TSearcher::MakeChild(const TBoard& board, std::uint32_t hash, const TMove& m,
-                                   TBoard& child) const {
-    child = board;
-    MakeMove(m, child, m_variant);
+void TSearcher::MakeChild(const TNodePosition& pos, const TCompactMove& m, int side,
+                          TNodePosition& child) const {
     // The mover leaves its square and stands on its last one (perhaps crowned); the taken pieces go.
-    const int to = m.To();
-    hash ^= m_table->SquareKey(m.from, board[m.from]) ^ m_table->SquareKey(to, child[to]);
-    for (int k = 1; k <= m.captures; ++k)
-        hash ^= m_table->SquareKey(m.Captured(k), board[m.Captured(k)]);
-    assert(hash == m_table->RawHash(child, m_squares));
-    return hash;
+    const std::uint8_t* square = m_rules->squareOfBit;
+    const int from = square[m.from], to = square[m.to];
+    const std::int8_t piece = pos.board[from];
+    std::int8_t after = piece;
+    if (m.flags & CompactCrowns) after = piece > 0 ? sqKing0 : sqKing1;
+    std::uint32_t hash = pos.hash ^ m_table->SquareKey(from, piece) ^ m_table->SquareKey(to, after);
+    child.board = pos.board;
+    child.board[from] = sqEmpty;
+    for (TBits t = m.taken; t; t &= t - 1) {
+        const int s = square[std::countr_zero(t)];
+        hash ^= m_table->SquareKey(s, pos.board[s]);
+        child.board[s] = sqEmpty;
+    }
+    child.board[to] = after;
+    child.bits = PlayCompact(pos.bits, m, side);
+    child.hash = hash;
+    assert(hash == m_table->RawHash(child.board, m_squares));
+    assert(child.bits == m_rules->positionOf(child.board));
 }
 
-int TSearcher::Node(const TBoard& board, std::uint32_t hash, int alpha, int beta, int ply, int depth,
-                    int side, int countFlag) {
+int TSearcher::Node(const TNodePosition& pos, int alpha, int beta, int ply, int depth, int side,
+                    int countFlag) {
+    const TBoard& board = pos.board;
     THashProbe probe;
-    m_table->ProbeRaw(board, side, hash, probe);
+    m_table->ProbeRaw(board, side, pos.hash, probe);
     const int remaining = depth - ply;
     // Beyond the horizon remaining is negative, so every entry found serves.
     if (probe.found && remaining <= probe.entry.depth) {
@@ -88,8 +101,8 @@ int TSearcher::Node(const TBoard& board, std::uint32_t hash, int alpha, int beta
 
     TPlyLists& lists = ListsAt(ply);
     int edbScore = 0;
-    if (EdbProbeTaken(board, side, ply, lists, edbScore)) return edbScore;
-    TMoveList& moves = lists.moves;
+    if (EdbProbeTaken(pos, side, ply, lists, edbScore)) return edbScore;
+    TCompactMoveList& moves = lists.moves;
     if (moves.empty()) return ply - LossScoreBase;
 
     const int count = static_cast<int>(moves.size());
@@ -98,12 +111,11 @@ int TSearcher::Node(const TBoard& board, std::uint32_t hash, int alpha, int beta
     int bestNumber = 1;
     // Children are made one ahead of their search, so the table slot of the next one is on its way
     // into the cache while this one is searched.
-    TBoard children[2];
-    std::uint32_t hashes[2];
+    TNodePosition children[2];
     auto makeAhead = [&](int i) {
         if (i >= count) return;
-        hashes[i & 1] = MakeChild(board, hash, moves[i], children[i & 1]);
-        m_table->Prefetch(hashes[i & 1]);
+        MakeChild(pos, moves[i], side, children[i & 1]);
+        m_table->Prefetch(children[i & 1].hash);
     };
 
     if (depth > ply + 3) {
@@ -113,11 +125,10 @@ int TSearcher::Node(const TBoard& board, std::uint32_t hash, int alpha, int beta
         makeAhead(0);
         for (int i = 0; i < count; ++i) {
             makeAhead(i + 1);
-            scores[i] =
-                -Node(children[i & 1], hashes[i & 1], -FullWindow, FullWindow, ply + 1, ply + 1, opponent, 1);
+            scores[i] = -Node(children[i & 1], -FullWindow, FullWindow, ply + 1, ply + 1, opponent, 1);
             if (m_stop->Requested()) return best;
         }
-        SortMovesByScore(count, moves, scores);
+        SortMovesByScore(count, moves, scores, [](int s) { return s; });
     }
 
     // Captures are compulsory, so either every move of the node is a capture or none is.
@@ -127,7 +138,7 @@ int TSearcher::Node(const TBoard& board, std::uint32_t hash, int alpha, int beta
         TBoard child;
         for (int i = 0; i < count; ++i) {
             child = board;
-            MakeMove(moves[i], child, m_variant);
+            PlayCompactOnBoard(moves[i], m_rules->squareOfBit, child);
             m_evaluations += CountsAsEvaluation(m_variant, countFlag);
             const int value = -Evaluate(opponent, child, ply, m_variant);
             if (m_stop->Requested()) return best;
@@ -141,8 +152,7 @@ int TSearcher::Node(const TBoard& board, std::uint32_t hash, int alpha, int beta
         makeAhead(0);
         for (int i = 0; i < count; ++i) {
             makeAhead(i + 1);
-            const int value =
-                -Node(children[i & 1], hashes[i & 1], -beta, -best, ply + 1, depth, opponent, countFlag);
+            const int value = -Node(children[i & 1], -beta, -best, ply + 1, depth, opponent, countFlag);
             if (m_stop->Requested()) return best;
             if (value > best) {
                 best = value;

@@ -13,6 +13,7 @@
 #include "rules/evaluation.h"
 #include "rules/hash_table.h"
 #include "rules/move.h"
+#include "rules/movegen_compact.h"
 
 #include <cstdint>
 #include <deque>
@@ -43,8 +44,8 @@ bool EdbApplicable(int limit, const TBoard& board, int squares);
 
 // Selection sort by descending score of the first `count` moves and their scores: place i takes
 // the first greatest score among i..count, with its move. `scoreOf` reads the score of an element.
-template <class TScore, class TScoreOf>
-void SortMovesByScore(int count, TMoveList& moves, std::vector<TScore>& scores, TScoreOf scoreOf) {
+template <class TList, class TScore, class TScoreOf>
+void SortMovesByScore(int count, TList& moves, std::vector<TScore>& scores, TScoreOf scoreOf) {
     for (int i = 0; i + 1 < count; ++i) {
         int top = i;
         for (int j = i + 1; j < count; ++j)
@@ -88,21 +89,26 @@ class TSearcher {
 
   private:
     struct TPlyLists {
-        TMoveList moves;
-        TMoveList other; // the opponent's moves, for the database's capture test
+        TCompactMoveList moves;
         std::vector<int> scores;
     };
-    // The search with the table hash of the board (before the modulo), kept move by move.
-    int Node(const TBoard& board, std::uint32_t hash, int alpha, int beta, int ply, int depth, int side,
-             int countFlag);
-    // The board after move m, and its hash.
-    std::uint32_t MakeChild(const TBoard& board, std::uint32_t hash, const TMove& m, TBoard& child) const;
+    // A position as the search keeps it from move to move: the board (for the table and the
+    // evaluation), the same as bit sets (for the generator) and the table hash before the modulo.
+    struct TNodePosition {
+        TBoard board;
+        TBitPosition bits;
+        std::uint32_t hash;
+    };
+    int Node(const TNodePosition& pos, int alpha, int beta, int ply, int depth, int side, int countFlag);
+    // The position after move m of `side`.
+    void MakeChild(const TNodePosition& pos, const TCompactMove& m, int side, TNodePosition& child) const;
     TPlyLists& ListsAt(int ply);
-    bool EdbProbeTaken(const TBoard& board, int side, int ply, TPlyLists& lists, int& score);
+    bool EdbProbeTaken(const TNodePosition& pos, int side, int ply, TPlyLists& lists, int& score);
 
     THashTable* m_table;
     TGameType m_variant;
     int m_squares;
+    const TCompactRules* m_rules;
     TEdbProbe m_edb;
     const TStopWord* m_stop;
     TStopWord m_neverStop; // the word of a searcher given none: nobody sets it

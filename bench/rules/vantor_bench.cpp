@@ -1,8 +1,14 @@
 // The built-in engine's speed: nodes per second of the root search at a fixed depth from the
-// start position, one variant per evaluation, beside the frozen copy of the engine it replaced
-// (the "Old" rows, measured in the same run), and the time to clear the largest hash table.
-// Run by hand.
+// start position, one variant per evaluation, beside the frozen copies of the engine as it stood
+// before (measured in the same run): the "Old" rows the search over the square-ordered bit-set
+// generator with full move records, the "First" rows the engine as first written; and the time to
+// clear the largest hash table. Run by hand, alternating the rows and taking medians:
+//
+//   build/bench/vantor_bench --benchmark_filter=RootSearch --benchmark_repetitions=5
+//                            --benchmark_enable_random_interleaving=true
+//                            --benchmark_report_aggregates_only=true
 #include "reference_search.h"
+#include "sets_search.h"
 
 #include "rules/evaluation.h"
 #include "rules/hash_table.h"
@@ -33,6 +39,25 @@ void BM_RootSearch(benchmark::State& state, TGameType v) {
 }
 
 void BM_RootSearchOld(benchmark::State& state, TGameType v) {
+    const int depth = static_cast<int>(state.range(0));
+    THashTable table;
+    TEngineRandom rng(1);
+    SetHashSize(table, 56, rng);
+    std::uint64_t nodes = 0, evaluations = 0;
+    for (auto _ : state) {
+        const TRootSearchResult r = reference_sets::RunRootSearch(StartPositionOf(v), 0, v,
+                                                                  {depth, 0, 100000000}, {&table, {}, &rng});
+        benchmark::DoNotOptimize(r.chosen);
+        nodes += table.ProbeCount();
+        evaluations += r.evaluations;
+    }
+    state.counters["nodes/s"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["evals/s"] =
+        benchmark::Counter(static_cast<double>(evaluations), benchmark::Counter::kIsRate);
+    state.counters["nodes"] = static_cast<double>(nodes / state.iterations());
+}
+
+void BM_RootSearchFirst(benchmark::State& state, TGameType v) {
     const int depth = static_cast<int>(state.range(0));
     std::uint64_t nodes = 0, evaluations = 0, perSearch = 0;
     // The copy keeps its table from one search to the next, as the engine does: allocate it first.
@@ -69,10 +94,12 @@ void BM_ClearHashTable(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_RootSearchOld, Russian, gtRussian)->Arg(11)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RootSearch, Russian, gtRussian)->Arg(11)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RootSearchOld, English, gtEnglish)->Arg(11)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RootSearch, English, gtEnglish)->Arg(11)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RootSearchOld, International, gtInternational)->Arg(9)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_RootSearch, International, gtInternational)->Arg(9)->Unit(benchmark::kMillisecond);
+#define VQ_ROOT_SEARCH_ROWS(name, variant, depth)                                                            \
+    BENCHMARK_CAPTURE(BM_RootSearchFirst, name, variant)->Arg(depth)->Unit(benchmark::kMillisecond);         \
+    BENCHMARK_CAPTURE(BM_RootSearchOld, name, variant)->Arg(depth)->Unit(benchmark::kMillisecond);           \
+    BENCHMARK_CAPTURE(BM_RootSearch, name, variant)->Arg(depth)->Unit(benchmark::kMillisecond)
+
+VQ_ROOT_SEARCH_ROWS(Russian, gtRussian, 11);
+VQ_ROOT_SEARCH_ROWS(English, gtEnglish, 11);
+VQ_ROOT_SEARCH_ROWS(International, gtInternational, 9);
 BENCHMARK(BM_ClearHashTable)->Unit(benchmark::kMillisecond);

@@ -3,14 +3,17 @@
 // set-ups with men on any row) both sides' lists must be equal in order and byte for byte, and so
 // must the positions each move leads to, the lists without duplicates, the king-capture weights and
 // the lists cut at a pair limit. Stored tree nodes may be damaged: random records must make the
-// same (or no) change to a board.
+// same (or no) change to a board. The compact moves of the search and perft must be those moves
+// in that order, and lead to those positions.
 //
 // VQ_REFERENCE_POSITIONS sets the number of positions per variant (the sanitizer trees take fewer
 // by default).
 #include "movegen_test_util.h"
 #include "reference_movegen.h"
+#include "sets_movegen.h"
 
 #include "rules/movegen.h"
+#include "rules/movegen_compact.h"
 
 #include <gtest/gtest.h>
 
@@ -141,6 +144,22 @@ template <class TList> std::string ListText(const TList& list) {
     return s;
 }
 
+// The compact move says what the record does: same from and last square, the same pieces taken,
+// a king moving, a man crowned.
+std::string CompactMismatch(const TCompactMove& c, const TMove& m, const TBoard& b, const TBoard& after,
+                            const TCompactRules& rules) {
+    TBits taken = 0;
+    for (int k = 1; k <= m.captures; ++k)
+        for (int bit = 0; bit < 64; ++bit)
+            if (rules.squareOfBit[bit] == m.Captured(k)) taken |= TBits{1} << bit;
+    const bool crowns = !IsKing(b[m.from]) && IsKing(after[m.To()]);
+    if (rules.squareOfBit[c.from] != m.from || rules.squareOfBit[c.to] != m.To() ||
+        c.captures != m.captures || c.taken != taken ||
+        ((c.flags & CompactByKing) != 0) != IsKing(b[m.from]) || ((c.flags & CompactCrowns) != 0) != crowns)
+        return "compact move differs from " + movegen_test::Text(m);
+    return "";
+}
+
 std::string VariantName(const testing::TestParamInfo<TGameType>& info) {
     static const char* const names[] = {"",     "Russian", "English",       "Brazilian",
                                         "Pool", "Italian", "International", "Czech"};
@@ -156,6 +175,8 @@ TEST_P(MovegenReference, ListsPositionsAndDuplicatesAsBefore) {
     std::mt19937 rng(v);
     TMoveList got, gotCut;
     reference::TList want, wantCut;
+    const TCompactRules& rules = CompactRulesOf(v);
+    TCompactMoveList compact;
     long captures = 0, longChains = 0, withKings = 0;
     for (long i = 0; i < positions; ++i) {
         const TBoard b = source.Next(i);
@@ -168,14 +189,25 @@ TEST_P(MovegenReference, ListsPositionsAndDuplicatesAsBefore) {
                 ++captures;
                 longChains += want[0].captures >= 3;
             }
-            for (const TMove& m : want) {
+            const TBitPosition bits = rules.positionOf(b);
+            rules.generate[side](bits, compact, MaxCapturePairs);
+            ASSERT_EQ(compact.size(), want.size()) << Describe(b, side, v);
+            ASSERT_EQ(rules.hasCapture[side](bits), !want.empty() && want[0].captures != 0)
+                << Describe(b, side, v);
+            for (std::size_t k = 0; k < want.size(); ++k) {
+                const TMove& m = want[k];
                 withKings += IsKing(b[m.from]);
                 ASSERT_EQ(KingCaptureWeight(m, b), reference::KingCaptureWeight(m, b))
                     << Describe(b, side, v);
-                TBoard a = b, r = b;
+                TBoard a = b, r = b, played = b;
                 MakeMove(m, a, v);
                 reference::MakeMove(m, r, v);
                 ASSERT_EQ(a, r) << Describe(b, side, v) << " move " << movegen_test::Text(m);
+                ASSERT_EQ(CompactMismatch(compact[k], m, b, r, rules), "") << Describe(b, side, v);
+                PlayCompactOnBoard(compact[k], rules.squareOfBit, played);
+                ASSERT_EQ(played, r) << Describe(b, side, v) << " move " << movegen_test::Text(m);
+                ASSERT_TRUE(PlayCompact(bits, compact[k], side) == rules.positionOf(r))
+                    << Describe(b, side, v) << " move " << movegen_test::Text(m);
             }
             RemoveDuplicateMoves(got, b, v);
             reference::RemoveDuplicateMoves(want, b, v);
@@ -187,6 +219,15 @@ TEST_P(MovegenReference, ListsPositionsAndDuplicatesAsBefore) {
                 reference::FindMovesWithPairLimit(b, side, wantCut, v, limit);
                 ASSERT_TRUE(SameBytes(gotCut, wantCut))
                     << "pair limit " << limit << ", " << Describe(b, side, v);
+                rules.generate[side](rules.positionOf(b), compact, limit);
+                ASSERT_EQ(compact.size(), wantCut.size())
+                    << "pair limit " << limit << ", " << Describe(b, side, v);
+                for (std::size_t k = 0; k < wantCut.size(); ++k) {
+                    TBoard r = b;
+                    reference::MakeMove(wantCut[k], r, v);
+                    ASSERT_EQ(CompactMismatch(compact[k], wantCut[k], b, r, rules), "")
+                        << "pair limit " << limit << ", " << Describe(b, side, v);
+                }
             }
         }
         // A damaged stored node: random bytes, sometimes with a plausible from square.
@@ -220,6 +261,14 @@ TEST(MovegenReference, ReferencePerftCountsAsPublished) {
     EXPECT_EQ(reference::Perft(StartPosition64, 0, 6, gtRussian, false), 37986u);
     EXPECT_EQ(reference::Perft(StartPosition64, 0, 6, gtBrazilian, false), 37628u);
     EXPECT_EQ(reference::Perft(StartPosition100, 0, 5, gtInternational, true), 27117u);
+}
+
+// So must the copy of the generator the present one replaced, the benchmarks' other old figure.
+TEST(MovegenReference, ReplacedGeneratorCountsAsPublished) {
+    EXPECT_EQ(reference_sets::Perft(StartPosition64, 0, 6, gtEnglish, false), 36768u);
+    EXPECT_EQ(reference_sets::Perft(StartPosition64, 0, 6, gtRussian, false), 37986u);
+    EXPECT_EQ(reference_sets::Perft(StartPosition64, 0, 6, gtBrazilian, false), 37628u);
+    EXPECT_EQ(reference_sets::Perft(StartPosition100, 0, 5, gtInternational, true), 27117u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "movegen_test_util.h"
 #include "reference_search.h"
 #include "search_test_util.h"
+#include "sets_search.h"
 
 #include "rules/evaluation.h"
 #include "rules/search_root.h"
@@ -61,6 +62,41 @@ TEST_P(SearchReference, SameNodesOrderAndScores) {
             EXPECT_TRUE(got.moves[m].SameMove(want.moves[m])) << m;
             EXPECT_EQ(got.scores[m].score, want.scores[m]) << m;
         }
+    }
+}
+
+// The copy of the search the present one replaced is the benchmark's old figure: from each start
+// position it searches the same tree.
+TEST_P(SearchReference, ReplacedSearchSearchesTheSameTree) {
+    const TGameType v = GetParam();
+    auto search = [&](auto run, std::uint32_t& nodes) {
+        THashTable table;
+        TEngineRandom keys(1);
+        table.Allocate(1u << 16);
+        table.InitKeys(keys);
+        TRootSearchLimits limits;
+        limits.maxDepth = 6;
+        TEngineRandom choice(5);
+        const TRootSearchResult r = run(limits, TRootSearchSetup{&table, {}, &choice});
+        nodes = table.ProbeCount();
+        return r;
+    };
+    const TBoard& start = StartPositionOf(v);
+    std::uint32_t newNodes = 0, oldNodes = 0;
+    const TRootSearchResult got =
+        search([&](const TRootSearchLimits& l,
+                   const TRootSearchSetup& s) { return RunRootSearch(start, 0, v, l, s); },
+               newNodes);
+    const TRootSearchResult want =
+        search([&](const TRootSearchLimits& l,
+                   const TRootSearchSetup& s) { return reference_sets::RunRootSearch(start, 0, v, l, s); },
+               oldNodes);
+    EXPECT_EQ(newNodes, oldNodes);
+    EXPECT_EQ(got.evaluations, want.evaluations);
+    ASSERT_EQ(got.moves.size(), want.moves.size());
+    for (std::size_t m = 0; m < want.moves.size(); ++m) {
+        EXPECT_TRUE(got.moves[m].SameMove(want.moves[m])) << m;
+        EXPECT_EQ(got.scores[m].score, want.scores[m].score) << m;
     }
 }
 
