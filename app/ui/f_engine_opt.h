@@ -62,6 +62,8 @@ class TFEngineOpt : public TModalDialog {
 
   private:
     void ShowChoice(int page);
+    // The tabs scroll only when the screen is too narrow for all of them.
+    void FitTabsToScreen();
 
     TEngineAvailability m_engines;
     std::array<int, 7> m_choice{}; // the stored choice of each list
