@@ -2,6 +2,7 @@
 
 #include "gamedb/ui/f_search.h"
 
+#include "gamedb/ui/opener_centre.h"
 #include "gamedb/ui/title_width.h"
 
 #include "gamedb/game_list.h"
@@ -65,6 +66,7 @@ std::string LowerText(const QComboBox* box) {
 TFSearch::TFSearch(QWidget* parent) : QDialog(parent) {
     setObjectName("FSearch");
     setWindowTitle("Search");
+    CentreOnOpener(*this);
     FitWidthToTitle(*this);
     pattern.fill(sqAny);
     pattern[0] = 0;
