@@ -51,7 +51,12 @@ void CentreOn(QWidget& window, const QWidget* opener) {
     if (!screen) screen = QGuiApplication::primaryScreen();
     if (!screen) return;
     const QRect area = screen->availableGeometry();
-    if (QLayout* l = window.layout()) l->activate(); // the size it will show at
+    // The size it will show at, with the texts set while it was hidden (not every control tells its
+    // layout of those).
+    if (QLayout* l = window.layout()) {
+        l->invalidate();
+        l->activate();
+    }
     // A window not framed yet takes the frame of its opener: the same window manager draws both.
     QMargins frame = FrameOf(&window);
     if (frame.isNull()) frame = FrameOf(opener);
@@ -61,7 +66,9 @@ void CentreOn(QWidget& window, const QWidget* opener) {
                              std::max(area.left(), area.right() + 1 - outer.width()));
     const int y = std::clamp(centre.y() - outer.height() / 2, area.top(),
                              std::max(area.top(), area.bottom() + 1 - outer.height()));
-    window.move(x, y); // a window's position is its frame's
+    // The client area is placed, not the frame: a window not framed yet would otherwise be framed
+    // below the point given.
+    window.setGeometry(QRect(QPoint(x + frame.left(), y + frame.top()), window.size()));
 }
 
 void CentreOnOpener(QWidget& window) {
