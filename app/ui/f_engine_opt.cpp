@@ -224,10 +224,17 @@ void TFEngineOpt::FitTabsToScreen() {
     const int beside = m.left() + m.right() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 16;
     const int tabs = PageControl1->tabBar()->sizeHint().width();
     PageControl1->setUsesScrollButtons(tabs + beside > s->availableGeometry().width());
+    // A tab widget does not tell the dialog's layout of new tab texts while it is hidden.
+    PageControl1->updateGeometry();
+}
+
+void TFEngineOpt::setVisible(bool visible) {
+    // Before the dialog is laid out and placed.
+    if (visible && !isVisible()) FitTabsToScreen();
+    TModalDialog::setVisible(visible);
 }
 
 void TFEngineOpt::showEvent(QShowEvent* event) {
     FormShow();
-    FitTabsToScreen();
     TModalDialog::showEvent(event);
 }

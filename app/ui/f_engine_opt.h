@@ -57,12 +57,14 @@ class TFEngineOpt : public TModalDialog {
     QSpinBox *VantorMem, *OskeenMem, *TrevaloMem, *Marrakmem, *Marrakitalianmem;
     QPushButton *okbutt, *cancelbutt;
 
+    // Lets the tabs scroll only on a screen too narrow for them, before the dialog is shown.
+    void setVisible(bool visible) override;
+
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     void ShowChoice(int page);
-    // The tabs scroll only when the screen is too narrow for all of them.
     void FitTabsToScreen();
 
     TEngineAvailability m_engines;

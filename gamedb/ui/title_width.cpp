@@ -49,8 +49,14 @@ class TTitleFit final : public QObject {
         const int layoutMinimum = w.layout() ? w.layout()->totalMinimumSize().width() : 0;
         const int minimum = need > layoutMinimum ? std::max(need, m_ownMinimum) : m_ownMinimum;
         if (minimum != m_set) {
+            const bool lowered = m_set > minimum;
             m_set = minimum;
             w.setMinimumWidth(minimum);
+            // Back at the window's own minimum: the layout's minimum holds again, at once.
+            if (lowered && w.layout()) {
+                w.layout()->invalidate();
+                w.layout()->activate();
+            }
         }
         if (w.isVisible() && w.width() < need) w.resize(need, w.height());
     }

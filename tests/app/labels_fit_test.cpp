@@ -1,6 +1,6 @@
-// Every text of every form the program creates fits its control in every language: the forms are
-// shown once in English and then in each other language, as a user who changes the language finds
-// them, and no label, button, check box, radio button, group title or tab is narrower than its text.
+// Every text of every form the program creates fits its control in every language, whether the
+// program started in that language or the user changed to it: no label, button, check box, radio
+// button, group title, tab or column heading is narrower than its text.
 
 #include "app/core/language.h"
 #include "app/ui/captions.h"
@@ -27,6 +27,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include <fstream>
 #include <vector>
 
 namespace {
@@ -96,9 +97,17 @@ std::vector<std::string> CutTexts(QWidget* form) {
 
 class LabelsFit : public TMainWindowFixture {
   protected:
+    // The program's name follows each title, as the program shows it: some dialogs are as wide as
+    // their title needs, and must still grow with their texts.
+    void SetUp() override {
+        TMainWindowFixture::SetUp();
+        m_name = QGuiApplication::applicationDisplayName();
+        QGuiApplication::setApplicationDisplayName("Vantor Quillan 2.0");
+    }
     void TearDown() override {
         SetLanguage(langEnglish);
         TMainWindowFixture::TearDown();
+        QGuiApplication::setApplicationDisplayName(m_name);
     }
 
     // Shows `form` as the program shows it, looks at every state that shows other controls (each tab
@@ -135,23 +144,42 @@ class LabelsFit : public TMainWindowFixture {
         if (form != this->form) form->hide();
         return cut;
     }
+
+    void CheckEveryForm(int language);
+
+  private:
+    QString m_name;
 };
 
-TEST_F(LabelsFit, EveryTextFitsItsControlInEveryLanguage) {
-    Start();
-    // Every window of the program.
+// Every window of the program, each shown in `language` and its texts checked.
+void LabelsFit::CheckEveryForm(int language) {
     std::vector<QWidget*> forms;
     for (QWidget* w : QApplication::topLevelWidgets())
         if ((w == form || w->parentWidget() == form) && !w->objectName().isEmpty()) forms.push_back(w);
     ASSERT_GE(forms.size(), 20u);
-    // English first: a form laid out for the English texts must make room for the longer ones.
-    for (int language : {langEnglish, langRussian, langPortuguese, langFrench, langItalian}) {
-        SetLanguage(language);
-        for (QWidget* w : forms) {
-            SCOPED_TRACE("language " + std::to_string(language));
-            for (const std::string& c : LookAt(w))
-                ADD_FAILURE() << c;
-        }
+    SetLanguage(language);
+    for (QWidget* w : forms) {
+        SCOPED_TRACE("language " + std::to_string(language));
+        for (const std::string& c : LookAt(w))
+            ADD_FAILURE() << c;
+    }
+}
+
+// As a user finds the forms who changes the language: laid out for the English texts first.
+TEST_F(LabelsFit, EveryTextFitsItsControlAfterTheLanguageChanges) {
+    Start();
+    for (int language : {langEnglish, langRussian, langPortuguese, langFrench, langItalian})
+        CheckEveryForm(language);
+}
+
+// As the program starts in the language of its settings, no form shown before.
+TEST_F(LabelsFit, EveryTextFitsItsControlWhenTheProgramStartsInTheLanguage) {
+    for (int language : {langRussian, langPortuguese, langFrench, langItalian}) {
+        Stop();
+        std::ofstream(Ini()) << "[Main]\nLanguage=" << language << "\n";
+        Start();
+        ASSERT_EQ(CurrentLanguage(), language);
+        CheckEveryForm(language);
     }
 }
 
