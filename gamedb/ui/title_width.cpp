@@ -51,7 +51,9 @@ class TTitleFit final : public QObject {
         if (minimum != m_set) {
             const bool lowered = m_set > minimum;
             m_set = minimum;
-            w.setMinimumWidth(minimum);
+            // Not setMinimumWidth, whose width, once set, stays the window's own even at 0 and keeps
+            // the layout's minimum out for good.
+            w.setMinimumSize(minimum, w.minimumHeight());
             // Back at the window's own minimum: the layout's minimum holds again, at once.
             if (lowered && w.layout()) {
                 w.layout()->invalidate();
