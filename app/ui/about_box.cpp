@@ -59,14 +59,16 @@ bool TAboutBox::LoadPicture(const QString& jpegFile) {
     return true;
 }
 
-void TAboutBox::showEvent(QShowEvent* event) {
-    // The variants as the phrase table names them, in the language of the moment.
-    QStringList variants;
-    for (int phrase : {5, 6, 7, 8, 9, 10, 146})
-        variants << PhraseString(phrase);
-    Copyright->setText(variants.join(", "));
-    adjustSize(); // the box was sized for the text it had before
-    TModalDialog::showEvent(event);
+void TAboutBox::setVisible(bool visible) {
+    if (visible && !isVisible()) {
+        // The variants as the phrase table names them, in the language of the moment.
+        QStringList variants;
+        for (int phrase : {5, 6, 7, 8, 9, 10, 146})
+            variants << PhraseString(phrase);
+        Copyright->setText(variants.join(", "));
+        adjustSize(); // the box was sized for the text it had before
+    }
+    TModalDialog::setVisible(visible);
 }
 
 bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {

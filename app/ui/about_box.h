@@ -21,7 +21,9 @@ class TAboutBox : public TModalDialog {
     // The picture of the program's resources (a JPEG), when it decodes.
     bool LoadPicture(const QString& jpegFile);
 
+    // Names the variants in the language of the moment before the box is laid out and placed.
+    void setVisible(bool visible) override;
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 };

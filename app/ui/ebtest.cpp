@@ -2,6 +2,7 @@
 
 #include "app/ui/edb_compr.h"
 #include "app/ui/shell_prompts.h"
+#include "gamedb/ui/opener_centre.h"
 #include "rules/endgame_db.h"
 #include "rules/variant_state.h"
 
@@ -61,6 +62,7 @@ Tebtest::Tebtest(QWidget* parent)
     : QWidget(parent, Qt::Window), m_probe(ProbeOpenDatabase), m_seed(std::random_device{}()) {
     setObjectName("ebtest");
     setWindowTitle("ebtest");
+    CentreOnOpener(*this);
     auto button = [this](const char* name, const char* caption) {
         auto* b = new QPushButton(caption, this);
         b->setObjectName(name);

@@ -1,6 +1,7 @@
 #include "app/ui/edb_compr.h"
 
 #include "app/ui/shell_prompts.h"
+#include "gamedb/ui/opener_centre.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -12,6 +13,7 @@
 TEDBCompr::TEDBCompr(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName("EDBCompr");
     setWindowTitle("EDB compressor");
+    CentreOnOpener(*this);
     Button1 = new QPushButton("Button1", this);
     Button1->setObjectName("Button1");
     CancelBtn = new QPushButton("Cancel", this);

@@ -16,8 +16,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -49,7 +52,10 @@ TFEngineOpt::TFEngineOpt(QWidget* parent) : TModalDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     PageControl1 = new QTabWidget(this);
     PageControl1->setObjectName("PageControl1");
-    PageControl1->setUsesScrollButtons(false); // all seven variants in view
+    // Every variant's name whole: the dialog is as wide as the tabs, unless the screen is narrower
+    // (FitTabsToScreen).
+    PageControl1->setElideMode(Qt::ElideNone);
+    PageControl1->setUsesScrollButtons(false);
     layout->addWidget(PageControl1);
     for (int i = 0; i < 7; ++i) {
         auto* page = new QWidget;
@@ -208,6 +214,24 @@ void TFEngineOpt::ButtonClick(int variant) {
     const auto file = ShellPrompts().OpenFileTitled(this, "Open Book/Tree",
                                                     "Vantor Quillan Book/Tree (*.CBK *.cbk)", folder);
     if (file) edit->setText(*file);
+}
+
+void TFEngineOpt::FitTabsToScreen() {
+    const QScreen* s = screen();
+    if (!s) return;
+    // Beside the tabs the window has its margins, the pages' frame and a window manager's frame.
+    const QMargins m = layout()->contentsMargins();
+    const int beside = m.left() + m.right() + 2 * style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 16;
+    const int tabs = PageControl1->tabBar()->sizeHint().width();
+    PageControl1->setUsesScrollButtons(tabs + beside > s->availableGeometry().width());
+    // A tab widget does not tell the dialog's layout of new tab texts while it is hidden.
+    PageControl1->updateGeometry();
+}
+
+void TFEngineOpt::setVisible(bool visible) {
+    // Before the dialog is laid out and placed.
+    if (visible && !isVisible()) FitTabsToScreen();
+    TModalDialog::setVisible(visible);
 }
 
 void TFEngineOpt::showEvent(QShowEvent* event) {

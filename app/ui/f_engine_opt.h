@@ -57,11 +57,15 @@ class TFEngineOpt : public TModalDialog {
     QSpinBox *VantorMem, *OskeenMem, *TrevaloMem, *Marrakmem, *Marrakitalianmem;
     QPushButton *okbutt, *cancelbutt;
 
+    // Lets the tabs scroll only on a screen too narrow for them, before the dialog is shown.
+    void setVisible(bool visible) override;
+
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
     void ShowChoice(int page);
+    void FitTabsToScreen();
 
     TEngineAvailability m_engines;
     std::array<int, 7> m_choice{}; // the stored choice of each list

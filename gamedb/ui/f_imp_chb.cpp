@@ -1,5 +1,6 @@
 #include "gamedb/ui/f_imp_chb.h"
 
+#include "gamedb/ui/database_hooks.h"
 #include "gamedb/ui/title_width.h"
 
 #include "platform/codepage.h"
@@ -7,9 +8,9 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -19,12 +20,16 @@ namespace {
 QString FromCp1251(const std::string& text) {
     return QString::fromStdString(Cp1251ToUtf8(text));
 }
+
+// Shown in place of the estimate once the user asked to stop: the task finishes its step first.
+const char* const StoppingText = "Stopping...";
 } // namespace
 
 TFImpCHB::TFImpCHB(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint),
       m_count(new QLabel(this)), m_gauge(new QProgressBar(this)), m_text(new QLabel(this)),
-      m_estimateLabel(new QLabel(this)) {
+      m_estimateLabel(new QLabel(this)), m_cancel(new QPushButton("Cancel", this)) {
     setObjectName("FImpCHB");
     setWindowTitle("Import Database");
     FitWidthToTitle(*this);
@@ -35,22 +40,30 @@ TFImpCHB::TFImpCHB(QWidget* parent)
     m_estimateLabel->setText("Time estimated:");
     m_gauge->setRange(0, 1);
     m_gauge->setValue(0);
+    m_cancel->setObjectName("CancelBtn");
+    m_cancel->setAutoDefault(false);
+    connect(m_cancel, &QPushButton::clicked, this, &TFImpCHB::RequestCancel);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_count);
     layout->addWidget(m_gauge);
     layout->addWidget(m_text);
     layout->addWidget(m_estimateLabel);
+    layout->addWidget(m_cancel, 0, Qt::AlignHCenter);
     setFixedWidth(440);
 }
 
 void TFImpCHB::BeginProgress(const std::string& caption, const std::string& text, std::int64_t maximum,
                              std::int64_t count) {
     m_busy = true;
+    m_cancelRequested = false;
     m_estimate.Start(maximum);
     setWindowTitle(FromCp1251(caption));
     m_count->setText(QString::number(count));
     SetProgressText(text);
     m_estimateLabel->setText("Time estimated:");
+    const std::string cancel = DatabaseHooks().phrase(83);
+    m_cancel->setText(cancel.empty() ? QString("Cancel") : FromCp1251(cancel));
+    m_cancel->setEnabled(true);
     // The gauge counts in int: a larger maximum (a file's size) is scaled down to fit.
     const std::int64_t max = m_estimate.Maximum();
     m_scale = max > INT_MAX ? max / INT_MAX + 1 : 1;
@@ -74,7 +87,7 @@ void TFImpCHB::BeginProgress(const std::string& caption, const std::string& text
 void TFImpCHB::StepProgress(std::int64_t position, std::int64_t count) {
     SetGauge(position);
     if (count != 0) m_count->setText(QString::number(count));
-    if (const std::string estimate = m_estimate.Text(position); !estimate.empty())
+    if (const std::string estimate = m_estimate.Text(position); !estimate.empty() && !m_cancelRequested)
         m_estimateLabel->setText(QString::fromStdString(estimate));
     // A paint costs far more than a step of most tasks: the window is drawn some 25 times a second,
     // however often it is stepped.
@@ -96,23 +109,30 @@ void TFImpCHB::EndProgress() {
     hide();
 }
 
+void TFImpCHB::RequestCancel() {
+    if (!m_busy || m_cancelRequested) return;
+    m_cancelRequested = true;
+    m_cancel->setEnabled(false);
+    m_estimateLabel->setText(StoppingText);
+    repaint();
+}
+
+// Escape (through QDialog), the close button and Alt+F4 ask the task to stop; only the task's end
+// closes the window.
 void TFImpCHB::reject() {
-    if (!m_busy) QDialog::reject();
+    if (m_busy)
+        RequestCancel();
+    else
+        QDialog::reject();
 }
 
 void TFImpCHB::closeEvent(QCloseEvent* event) {
-    if (m_busy)
+    if (m_busy) {
+        RequestCancel();
         event->ignore();
-    else
+    } else {
         QDialog::closeEvent(event);
-}
-
-void TFImpCHB::keyPressEvent(QKeyEvent* event) {
-    if (m_busy && event->key() == Qt::Key_Escape) {
-        event->accept();
-        return;
     }
-    QDialog::keyPressEvent(event);
 }
 
 void TFImpCHB::SetGauge(std::int64_t position) {

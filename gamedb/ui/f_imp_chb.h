@@ -4,9 +4,10 @@
 // session as its progress; one task at a time uses it.
 //
 // While a task runs the window is application-modal and stays on top, so clicks and keys meant for
-// other windows are dropped (not queued for later); it has no close button and ignores Escape and
-// close requests. StepProgress lets pending window messages run, so the program stays responsive.
-// Interface thread only.
+// other windows are dropped (not queued for later). Its Cancel button, its close button (Alt+F4) and
+// Escape ask the task to stop (CancelRequested); the window then says that the task is stopping and
+// stays until the task ends. StepProgress lets pending window messages run, so the program stays
+// responsive and a request is seen. Interface thread only.
 
 #include "gamedb/progress.h"
 
@@ -15,6 +16,7 @@
 
 class QLabel;
 class QProgressBar;
+class QPushButton;
 
 class TFImpCHB : public QDialog, public IProgress {
     Q_OBJECT
@@ -27,22 +29,26 @@ class TFImpCHB : public QDialog, public IProgress {
     void StepProgress(std::int64_t position, std::int64_t count) override;
     void SetProgressText(const std::string& text) override;
     void EndProgress() override;
+    // True once the user asked to stop the task begun last; BeginProgress clears it.
+    bool CancelRequested() const override { return m_cancelRequested; }
 
     // True between BeginProgress and EndProgress.
     bool Busy() const { return m_busy; }
+    // Asks the running task to stop: once, and only while a task runs.
+    void RequestCancel();
 
     // The controls, for tests.
     QLabel* CountLabel() const { return m_count; }
     QProgressBar* Gauge() const { return m_gauge; }
     QLabel* TextLabel() const { return m_text; }
     QLabel* EstimateLabel() const { return m_estimateLabel; }
+    QPushButton* CancelButton() const { return m_cancel; }
 
   public slots:
     void reject() override;
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
 
   private:
     void SetGauge(std::int64_t position);
@@ -52,8 +58,10 @@ class TFImpCHB : public QDialog, public IProgress {
     QProgressBar* m_gauge;
     QLabel* m_text;
     QLabel* m_estimateLabel;
+    QPushButton* m_cancel;
     TProgressEstimate m_estimate;
     std::int64_t m_scale = 1; // the gauge's int range holds maximum / m_scale
     bool m_busy = false;
+    bool m_cancelRequested = false;
     QElapsedTimer m_painted; // since the last paint
 };

@@ -1,5 +1,6 @@
 #include "gamedb/ui/f_match_par.h"
 
+#include "gamedb/ui/opener_centre.h"
 #include "gamedb/ui/title_width.h"
 
 #include <QCheckBox>
@@ -28,6 +29,7 @@ QComboBox* Combo(QWidget* parent, const char* name, const QStringList& items) {
 TFMatchPar::TFMatchPar(QWidget* parent) : QDialog(parent) {
     setObjectName("FMatchPar");
     setWindowTitle("Match games");
+    CentreOnOpener(*this);
     FitWidthToTitle(*this);
     Label1 = new QLabel("Methods", this);
     Label1->setObjectName("Label1");

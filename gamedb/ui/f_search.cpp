@@ -2,6 +2,7 @@
 
 #include "gamedb/ui/f_search.h"
 
+#include "gamedb/ui/opener_centre.h"
 #include "gamedb/ui/title_width.h"
 
 #include "gamedb/game_list.h"
@@ -14,22 +15,47 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCompleter>
+#include <QGridLayout>
 #include <QGroupBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QVBoxLayout>
 
 namespace {
 
-constexpr int NarrowWidth = 430; // without the board part
+constexpr int NarrowWidth = 430; // without the board part, in English
 constexpr int WideWidth = 630;
 constexpr int FormHeight = 330;
 
 QColor ColorOf(std::uint32_t bgr) {
     return QColor(int(bgr & 0xFF), int((bgr >> 8) & 0xFF), int((bgr >> 16) & 0xFF));
 }
+
+// A button as wide as its text needs, at least `minimum` pixels: the style's own minimum width would
+// put the board's three buttons wider than the board.
+class TTextButton final : public QPushButton {
+  public:
+    TTextButton(const QString& text, int minimum, QWidget* parent)
+        : QPushButton(text, parent), m_minimum(minimum) {}
+    QSize sizeHint() const override {
+        const QSize hint = QPushButton::sizeHint();
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        opt.text.clear(); // the margins for the text, without the minimum for a text
+        const QSize text = fontMetrics().size(Qt::TextShowMnemonic, this->text());
+        const int need = style()->sizeFromContents(QStyle::CT_PushButton, &opt, text, this).width();
+        return {std::max(need, m_minimum), hint.height()};
+    }
+
+  private:
+    int m_minimum;
+};
 
 std::string LowerText(const QComboBox* box) {
     return Cp1251LowerString(ToCp1251(box->currentText()));
@@ -40,18 +66,18 @@ std::string LowerText(const QComboBox* box) {
 TFSearch::TFSearch(QWidget* parent) : QDialog(parent) {
     setObjectName("FSearch");
     setWindowTitle("Search");
+    CentreOnOpener(*this);
     FitWidthToTitle(*this);
     pattern.fill(sqAny);
     pattern[0] = 0;
 
-    const auto label = [this](const char* name, const char* text, int x, int y) {
+    // The controls are laid out, not placed: a label or box as long as its text in every language.
+    const auto label = [this](const char* name, const char* text) {
         auto* l = new QLabel(text, this);
         l->setObjectName(name);
-        l->move(x, y + 3);
-        l->adjustSize();
         return l;
     };
-    const auto combo = [this](const char* name, int x, int y, int w) {
+    const auto combo = [this](const char* name) {
         auto* c = new QComboBox(this);
         c->setObjectName(name);
         c->setEditable(true);
@@ -62,90 +88,158 @@ TFSearch::TFSearch(QWidget* parent) : QDialog(parent) {
         c->completer()->setCaseSensitivity(Qt::CaseInsensitive);
         c->setMaxVisibleItems(20);
         c->lineEdit()->setMaxLength(255); // as long as a stored name
-        c->setGeometry(x, y, w, 24);
+        c->setMinimumWidth(130);
+        // A long name chosen from the list must not widen the dialog.
+        c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         return c;
     };
-    const auto spin = [this](const char* name, int x, int y, int lo, int hi, int value) {
+    const auto spin = [this](const char* name, int lo, int hi, int value) {
         auto* s = new QSpinBox(this);
         s->setObjectName(name);
         s->setRange(lo, hi);
         s->setValue(value);
-        s->setGeometry(x, y, 72, 24);
+        s->setMinimumWidth(72);
         return s;
     };
-    const auto check = [](QWidget* parent, const char* name, const QString& text, int x, int y, int w,
-                          bool on) {
+    const auto check = [](QWidget* parent, const char* name, const QString& text, bool on) {
         auto* c = new QCheckBox(text, parent);
         c->setObjectName(name);
         c->setChecked(on);
-        c->setGeometry(x, y, w, 22);
         return c;
     };
-    const auto button = [this](const char* name, const char* text, int x, int y, int w) {
+    const auto button = [this](const char* name, const char* text) {
         auto* b = new QPushButton(text, this);
         b->setObjectName(name);
-        b->setGeometry(x, y, w, 28);
         b->setAutoDefault(false);
         return b;
     };
 
     // The header part.
-    Label1 = label("Label1", "Players", 12, 12);
-    Whitename = combo("Whitename", 90, 12, 142);
-    Label2 = label("Label2", "vs.", 240, 12);
-    BlackName = combo("BlackName", 270, 12, 148);
-    Ignorecol = check(this, "Ignorecol", "Ignore colors", 90, 42, 200, false);
-    Label3 = label("Label3", "Tournament", 12, 72);
-    Tournament = combo("Tournament", 90, 72, 328);
-    Label4 = label("Label4", "Year", 12, 110);
-    Yearstart = spin("Yearstart", 90, 110, 0, 2100, 0);
-    Yearend = spin("Yearend", 168, 110, 0, 2100, 2100);
-    Label6 = label("Label6", "Moves", 12, 142);
+    Label1 = label("Label1", "Players");
+    Whitename = combo("Whitename");
+    Label2 = label("Label2", "vs.");
+    BlackName = combo("BlackName");
+    Ignorecol = check(this, "Ignorecol", "Ignore colors", false);
+    Label3 = label("Label3", "Tournament");
+    Tournament = combo("Tournament");
+    Label4 = label("Label4", "Year");
+    Yearstart = spin("Yearstart", 0, 2100, 0);
+    Yearend = spin("Yearend", 0, 2100, 2100);
+    Label6 = label("Label6", "Moves");
     // The stored count is compared by its low byte; the boxes themselves set no limit.
-    MoveStart = spin("MoveStart", 90, 142, 0, 65535, 0);
-    MoveEnd = spin("MoveEnd", 168, 142, 0, 65535, 255);
+    MoveStart = spin("MoveStart", 0, 65535, 0);
+    MoveEnd = spin("MoveEnd", 0, 65535, 255);
 
     Result = new QGroupBox("Result", this);
     Result->setObjectName("Result");
-    Result->setGeometry(256, 104, 162, 96);
+    auto* results = new QGridLayout(Result);
     const char* resultNames[6] = {"wwin", "draw", "bwin", "unknown", "wwint", "bwint"};
     const char* resultTexts[6] = {"*", "1-0", "=", "0-1", "1-0t", "0-1t"};
-    QCheckBox** results[6] = {&wwin, &draw, &bwin, &unknown, &wwint, &bwint};
-    for (int i = 0; i < 6; ++i)
-        *results[i] =
-            check(Result, resultNames[i], resultTexts[i], 12 + (i / 3) * 76, 20 + (i % 3) * 24, 70, true);
+    QCheckBox** resultBoxes[6] = {&wwin, &draw, &bwin, &unknown, &wwint, &bwint};
+    for (int i = 0; i < 6; ++i) {
+        *resultBoxes[i] = check(Result, resultNames[i], resultTexts[i], true);
+        results->addWidget(*resultBoxes[i], i % 3, i / 3);
+    }
 
-    comments = check(this, "comments", "Comments", 12, 184, 110, false);
-    variations = check(this, "variations", "Variations", 128, 184, 110, false);
-    Deleted = check(this, "Deleted", "Deleted", 12, 210, 110, false);
-    PosCheckBox = check(this, "PosCheckBox", "Position", 128, 210, 110, false);
+    comments = check(this, "comments", "Comments", false);
+    variations = check(this, "variations", "Variations", false);
+    Deleted = check(this, "Deleted", "Deleted", false);
+    PosCheckBox = check(this, "PosCheckBox", "Position", false);
 
-    Button1 = button("Button1", "OK", 236, 294, 86);
-    Button2 = button("Button2", "Cancel", 332, 294, 86);
+    Button1 = button("Button1", "OK");
+    Button2 = button("Button2", "Cancel");
     Button1->setDefault(true);
 
+    // One column of labels; the name boxes, the ranges and the result group beside it.
+    auto* header = new QGridLayout;
+    header->addWidget(Label1, 0, 0);
+    auto* players = new QHBoxLayout;
+    players->addWidget(Whitename, 1);
+    players->addWidget(Label2);
+    players->addWidget(BlackName, 1);
+    header->addLayout(players, 0, 1, 1, 3);
+    header->addWidget(Ignorecol, 1, 1, 1, 3);
+    header->addWidget(Label3, 2, 0);
+    header->addWidget(Tournament, 2, 1, 1, 3);
+    header->addWidget(Label4, 3, 0);
+    header->addWidget(Yearstart, 3, 1);
+    header->addWidget(Yearend, 3, 2);
+    header->addWidget(Label6, 4, 0);
+    header->addWidget(MoveStart, 4, 1);
+    header->addWidget(MoveEnd, 4, 2);
+    header->addWidget(Result, 3, 3, 3, 1, Qt::AlignTop | Qt::AlignRight);
+    auto* marks = new QGridLayout;
+    marks->addWidget(comments, 0, 0);
+    marks->addWidget(variations, 0, 1);
+    marks->addWidget(Deleted, 1, 0);
+    marks->addWidget(PosCheckBox, 1, 1);
+    header->addLayout(marks, 5, 0, 2, 3, Qt::AlignBottom);
+    header->setColumnStretch(3, 1);
+    auto* okCancel = new QHBoxLayout;
+    okCancel->addStretch(1);
+    okCancel->addWidget(Button1);
+    okCancel->addWidget(Button2);
+    auto* headerPart = new QWidget(this);
+    headerPart->setObjectName("HeaderPart");
+    auto* headerColumn = new QVBoxLayout(headerPart);
+    headerColumn->setContentsMargins(0, 0, 0, 0);
+    headerColumn->addLayout(header);
+    headerColumn->addStretch(1);
+    headerColumn->addLayout(okCancel);
+
     // The board part, shown with "Position".
-    SearchBrdImage = new TSearchBoardImage(this);
-    SearchBrdImage->move(442, 10);
-    b64 = new QRadioButton("64", this);
-    b100 = new QRadioButton("100", this);
-    b64i = new QRadioButton("64 it", this);
-    b64e = new QRadioButton("64 en", this);
+    m_boardPart = new QWidget(this);
+    m_boardPart->setObjectName("BoardPart");
+    SearchBrdImage = new TSearchBoardImage(m_boardPart);
+    b64 = new QRadioButton("64", m_boardPart);
+    b100 = new QRadioButton("100", m_boardPart);
+    b64i = new QRadioButton("64 it", m_boardPart);
+    b64e = new QRadioButton("64 en", m_boardPart);
     QRadioButton* kinds[4] = {b64, b100, b64i, b64e};
     const char* kindNames[4] = {"b64", "b100", "b64i", "b64e"};
+    auto* kindGrid = new QGridLayout;
     for (int i = 0; i < 4; ++i) {
         kinds[i]->setObjectName(kindNames[i]);
-        kinds[i]->setGeometry(442 + (i % 2) * 92, 188 + (i / 2) * 20, 88, 20);
+        kindGrid->addWidget(kinds[i], i / 2, i % 2);
     }
     b64->setChecked(true);
-    Whitemove = check(this, "Whitemove", "White moves", 442, 230, 180, true);
-    BlackMove = check(this, "BlackMove", "Black moves", 442, 250, 180, true);
-    Reversed = check(this, "Reversed", "Reversed", 442, 270, 180, false);
-    Button3 = button("Button3", "Clear", 442, 294, 56);
+    Whitemove = check(m_boardPart, "Whitemove", "White moves", true);
+    BlackMove = check(m_boardPart, "BlackMove", "Black moves", true);
+    Reversed = check(m_boardPart, "Reversed", "Reversed", false);
+    const auto patternButton = [this](const char* name, const char* text) {
+        QPushButton* b = new TTextButton(text, 58, m_boardPart);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        return b;
+    };
+    Button3 = patternButton("Button3", "Clear");
     Button3->hide();
-    Button4 = button("Button4", "Clean", 442, 294, 58);
-    Button5 = button("Button5", "Copy", 504, 294, 58);
-    Button6 = button("Button6", "Start", 566, 294, 58);
+    Button4 = patternButton("Button4", "Clean");
+    Button5 = patternButton("Button5", "Copy");
+    Button6 = patternButton("Button6", "Start");
+    auto* patternButtons = new QHBoxLayout;
+    for (QPushButton* b : {Button3, Button4, Button5, Button6})
+        patternButtons->addWidget(b);
+    auto* boardColumn = new QVBoxLayout(m_boardPart);
+    boardColumn->setContentsMargins(0, 0, 0, 0);
+    boardColumn->addWidget(SearchBrdImage, 0, Qt::AlignLeft);
+    boardColumn->addLayout(kindGrid);
+    boardColumn->addWidget(Whitemove);
+    boardColumn->addWidget(BlackMove);
+    boardColumn->addWidget(Reversed);
+    boardColumn->addStretch(1);
+    boardColumn->addLayout(patternButtons);
+
+    // In English the two parts keep the sizes of old: 430 pixels wide without the board, 630 with it.
+    auto* layout = new QHBoxLayout(this);
+    const QMargins m = layout->contentsMargins();
+    headerPart->setMinimumSize(NarrowWidth - m.left() - m.right(), FormHeight - m.top() - m.bottom());
+    m_boardPart->setMinimumWidth(WideWidth - NarrowWidth - layout->spacing());
+    layout->addWidget(headerPart);
+    layout->addWidget(m_boardPart);
+    // The dialog is as large as its parts: it grows when a language's texts are longer, and with
+    // the board part.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     connect(SearchBrdImage, &TSearchBoardImage::mouseDown, this, &TFSearch::SearchBrdImageMouseDown);
     connect(b64, &QRadioButton::clicked, this, &TFSearch::b64Click);
@@ -267,8 +361,9 @@ void TFSearch::SearchBrdImageMouseDown(int button, int x, int y) {
 }
 
 void TFSearch::PosCheckBoxClick() {
-    const bool wide = PosCheckBox->isChecked();
-    setFixedSize(wide ? WideWidth : NarrowWidth, FormHeight);
+    m_boardPart->setVisible(PosCheckBox->isChecked());
+    // Now, not when the dialog is next drawn: the caller may look at its size.
+    layout()->activate();
 }
 
 void TFSearch::Button3Click() {

@@ -101,4 +101,5 @@ class TFSearch : public QDialog {
 
     THooks m_hooks;
     TDatabaseSession* m_session = nullptr;
+    QWidget* m_boardPart = nullptr; // the pattern board and its controls, shown with "Position"
 };

@@ -1,5 +1,6 @@
 #include "gamedb/ui/game_info_form.h"
 
+#include "gamedb/ui/opener_centre.h"
 #include "gamedb/ui/title_width.h"
 
 #include "gamedb/game_index_record.h"
@@ -9,11 +10,9 @@
 
 #include <QComboBox>
 #include <QGridLayout>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpinBox>
 #include <QStringListModel>
 
@@ -100,6 +99,7 @@ TGameInfoForm::TGameInfoForm(QWidget* parent)
       m_sites(new QStringListModel(this)) {
     setObjectName("GameInfoForm");
     setWindowTitle("Game information");
+    CentreOnOpener(*this);
     FitWidthToTitle(*this);
     const auto label = [this](const char* name, const char* text) {
         auto* l = new QLabel(text, this);
@@ -268,11 +268,6 @@ void TGameInfoForm::FormShow() {
 void TGameInfoForm::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
-    if (const QScreen* s = QGuiApplication::primaryScreen()) {
-        QRect g = geometry();
-        g.moveCenter(s->availableGeometry().center());
-        move(g.topLeft());
-    }
     WhiteName->setFocus();
 }
 

@@ -1,5 +1,6 @@
 #include "gamedb/ui/headers_edit.h"
 
+#include "gamedb/ui/opener_centre.h"
 #include "gamedb/ui/title_width.h"
 
 #include "gamedb/game_list.h"
@@ -35,6 +36,7 @@ THeadersEdit::THeadersEdit(QWidget* parent)
       m_sites(new QStringListModel(this)) {
     setObjectName("HeadersEdit");
     setWindowTitle("Headers Edit");
+    CentreOnOpener(*this);
     FitWidthToTitle(*this);
     const auto check = [this](const char* name) {
         auto* c = new QCheckBox(this);

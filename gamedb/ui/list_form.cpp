@@ -1,5 +1,6 @@
 #include "gamedb/ui/list_form.h"
 
+#include "gamedb/ui/opener_centre.h"
 #include "gamedb/ui/title_width.h"
 
 #include "gamedb/file_chooser.h"
@@ -62,6 +63,7 @@ class TTournamentGridModel : public QAbstractTableModel {
 TListForm::TListForm(QWidget* parent) : QDialog(parent) {
     setObjectName("ListForm");
     setWindowTitle("Tournaments");
+    CentreOnOpener(*this);
     FitWidthToTitle(*this);
     m_model = new TTournamentGridModel(m_grid, this);
     t = new QTableView(this);

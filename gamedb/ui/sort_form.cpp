@@ -1,5 +1,6 @@
 #include "gamedb/ui/sort_form.h"
 
+#include "gamedb/ui/opener_centre.h"
 #include "gamedb/ui/title_width.h"
 
 #include <QHBoxLayout>
@@ -10,6 +11,7 @@
 TSortForm::TSortForm(QWidget* parent) : QDialog(parent) {
     setObjectName("SortForm");
     setWindowTitle("Sort games");
+    CentreOnOpener(*this);
     FitWidthToTitle(*this);
     const auto radio = [this](const char* name, const char* text) {
         auto* r = new QRadioButton(text, this);

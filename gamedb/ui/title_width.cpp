@@ -49,8 +49,16 @@ class TTitleFit final : public QObject {
         const int layoutMinimum = w.layout() ? w.layout()->totalMinimumSize().width() : 0;
         const int minimum = need > layoutMinimum ? std::max(need, m_ownMinimum) : m_ownMinimum;
         if (minimum != m_set) {
+            const bool lowered = m_set > minimum;
             m_set = minimum;
-            w.setMinimumWidth(minimum);
+            // Not setMinimumWidth, whose width, once set, stays the window's own even at 0 and keeps
+            // the layout's minimum out for good.
+            w.setMinimumSize(minimum, w.minimumHeight());
+            // Back at the window's own minimum: the layout's minimum holds again, at once.
+            if (lowered && w.layout()) {
+                w.layout()->invalidate();
+                w.layout()->activate();
+            }
         }
         if (w.isVisible() && w.width() < need) w.resize(need, w.height());
     }

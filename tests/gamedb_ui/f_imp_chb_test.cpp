@@ -1,5 +1,6 @@
-// The progress window offscreen: its texts, gauge and estimate, its modality, and that nothing but
-// the end of the task closes it.
+// The progress window offscreen: its texts, gauge and estimate, its modality, that nothing but the
+// end of the task closes it, and that its Cancel button, Escape and a close request ask a running
+// task to stop.
 
 #include "gamedb/ui/f_imp_chb.h"
 #include "platform/steady_clock.h"
@@ -10,6 +11,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
+
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -36,8 +40,8 @@ TEST_F(FImpCHB, AsBuilt) {
     EXPECT_EQ(window.EstimateLabel()->text(), "Time estimated:");
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
-    EXPECT_FALSE(window.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(window.windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowCloseButtonHint); // it asks the task to stop
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowMinMaxButtonsHint);
     EXPECT_EQ(window.windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(window.CountLabel()->alignment() & Qt::AlignRight);
     EXPECT_TRUE(window.TextLabel()->alignment() & Qt::AlignHCenter);
@@ -111,6 +115,64 @@ TEST_F(FImpCHB, NothingButTheEndOfTheTaskClosesIt) {
     EXPECT_TRUE(window.isVisible());
     window.EndProgress();
     EXPECT_FALSE(window.isVisible());
+}
+
+// A task that steps until it is asked to stop, as the long database commands do: the number of
+// steps it made.
+int StepUntilCancelled(IProgress& progress) {
+    constexpr int Limit = 1'000'000;
+    TProgressScope scope(progress, "Match games", "Matching...", Limit, 0);
+    for (int i = 1; i <= Limit; ++i) {
+        scope.Step(i, 0);
+        if (scope.CancelRequested()) return i;
+    }
+    return Limit;
+}
+
+TEST_F(FImpCHB, CancelEscapeAndACloseRequestAskTheRunningTaskToStop) {
+    struct TWay {
+        const char* name;
+        std::function<void(TFImpCHB&)> ask;
+    };
+    const TWay ways[] = {
+        {"Cancel clicked", [](TFImpCHB& w) { QTest::mouseClick(w.CancelButton(), Qt::LeftButton); }},
+        {"Escape", [](TFImpCHB& w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+        // As the window manager's close button and Alt+F4 ask.
+        {"close request", [](TFImpCHB& w) { w.windowHandle()->close(); }},
+    };
+    for (const TWay& way : ways) {
+        SCOPED_TRACE(way.name);
+        bool shownWhileStopping = false;
+        QString stoppingText;
+        // Asked once the task runs; the window then says so and stays up until the task ends.
+        QTimer::singleShot(0, &window, [&] {
+            way.ask(window);
+            stoppingText = window.EstimateLabel()->text();
+            window.StepProgress(2, 0); // a step after the request keeps the notice
+            shownWhileStopping = window.isVisible() && window.EstimateLabel()->text() == stoppingText;
+        });
+        const int steps = StepUntilCancelled(window);
+        EXPECT_LT(steps, 1'000'000);
+        EXPECT_TRUE(window.CancelRequested());
+        EXPECT_EQ(stoppingText, "Stopping...");
+        EXPECT_TRUE(shownWhileStopping);
+        EXPECT_FALSE(window.CancelButton()->isEnabled());
+        EXPECT_FALSE(window.isVisible()); // closed by the task's end
+        // The next task starts without the request.
+        window.BeginProgress("Copy games", "Copying...", 10, 0);
+        EXPECT_FALSE(window.CancelRequested());
+        EXPECT_TRUE(window.CancelButton()->isEnabled());
+        EXPECT_EQ(window.EstimateLabel()->text(), "Time estimated:");
+        window.EndProgress();
+    }
+}
+
+TEST_F(FImpCHB, NoRequestWithoutARunningTask) {
+    window.show();
+    QTest::mouseClick(window.CancelButton(), Qt::LeftButton);
+    window.reject();
+    EXPECT_FALSE(window.CancelRequested());
+    EXPECT_FALSE(window.isVisible()); // Escape closes an idle window
 }
 
 TEST_F(FImpCHB, ClicksOnOtherWindowsAreDroppedWhileBusy) {
