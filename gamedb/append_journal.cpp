@@ -1,5 +1,6 @@
 #include "gamedb/append_journal.h"
 
+#include "gamedb/message_table.h"
 #include "platform/atomic_file.h"
 #include "platform/file_calls.h"
 #include "platform/file_io.h"
@@ -155,42 +156,34 @@ TAppendRecovery RollBackAppend(const TAppendFiles& files, bool canWrite) {
     if (read) read = ParseAppendJournal(text, r.sizes, pid);
     if (!read) {
         r.pending = true;
-        r.why = "the journal of an interrupted copy into it cannot be used (" + read.Message() + ")";
-        r.note = "The database " + shown + " has a journal of an interrupted copy that cannot be used (" +
-                 read.Message() + "): the database is opened read-only as its files stand. Remove " +
-                 journal + " once the games are checked.";
+        r.why = Msg(TMsg::CopyJournalUnusableWhy, {read.Message()});
+        r.note = Msg(TMsg::CopyJournalUnusableNote, {shown, read.Message(), journal});
         return r;
     }
     r.sized = true;
-    const std::string asItWas = ": the database as it was before the copy is opened read-only.";
     if (AppendRuns(files.index, pid)) {
         r.pending = true;
-        r.why = "a copy into it is running (process " + std::to_string(pid) + ")";
-        r.note = "A copy into the database " + shown + " is running (process " + std::to_string(pid) + ")" +
-                 asItWas;
+        r.why = Msg(TMsg::CopyRunningWhy, {pid});
+        r.note = Msg(TMsg::CopyRunningNote, {shown, pid});
         return r;
     }
     if (!canWrite) {
         r.pending = true;
-        r.why = "an interrupted copy into it cannot be undone (its folder cannot be written)";
-        r.note = "A copy into the database " + shown +
-                 " did not finish, and its folder cannot be written to undo it" + asItWas;
+        r.why = Msg(TMsg::CopyFolderWhy);
+        r.note = Msg(TMsg::CopyFolderNote, {shown});
         return r;
     }
     TIoStatus cut = CutBackAppend(files, r.sizes);
     if (cut && SysUnlink(journal.c_str()) != 0) cut = TIoStatus::FromErrno("cannot remove " + journal, errno);
     if (!cut) {
         r.pending = true;
-        r.why = "an interrupted copy into it cannot be undone (" + cut.Message() + ")";
-        r.note = "A copy into the database " + shown + " did not finish, and it cannot be undone now (" +
-                 cut.Message() + ")" + asItWas;
+        r.why = Msg(TMsg::CopyUndoFailedWhy, {cut.Message()});
+        r.note = Msg(TMsg::CopyUndoFailedNote, {shown, cut.Message()});
         return r;
     }
     // As for a replacement's journal, a failed folder sync is not held against the open: the next
     // journal written here (its rename is synced) makes the removal last.
     SyncFolder(FolderOfFile(journal));
-    r.note = "A copy into the database " + shown +
-             " did not finish: the games it had begun to add are taken out, and the database is as it "
-             "was before it.";
+    r.note = Msg(TMsg::CopyUndoneNote, {shown});
     return r;
 }

@@ -3,6 +3,7 @@
 #include "gamedb/game_block_reader.h"
 #include "gamedb/game_index_record.h"
 #include "gamedb/game_list_sort.h"
+#include "gamedb/message_table.h"
 #include "gamedb/opening_book.h"
 #include "gamedb/user_prompt.h"
 #include "platform/atomic_file.h"
@@ -369,8 +370,8 @@ bool ReadBookBytes(const std::string& path, std::vector<std::uint8_t>& bytes, st
     const int fd = OpenRegularFile(path); // never waits on a FIFO; a folder or device is refused
     if (fd < 0) {
         if (errno == ENOENT) return true;
-        error = "Cannot read the book " + path + ": " +
-                (errno == EINVAL ? "not a regular file" : SystemError(errno));
+        error = Msg(TMsg::BookCannotRead,
+                    {path, errno == EINVAL ? Msg(TMsg::BookNotRegular) : SystemError(errno)});
         return false;
     }
     struct stat st;
@@ -381,7 +382,7 @@ bool ReadBookBytes(const std::string& path, std::vector<std::uint8_t>& bytes, st
         if (!PreadAll(fd, bytes.data(), bytes.size(), 0)) err = errno ? errno : EIO;
     }
     ::close(fd);
-    if (err != 0) error = "Cannot read the book " + path + ": " + SystemError(err);
+    if (err != 0) error = Msg(TMsg::BookCannotRead, {path, SystemError(err)});
     return err == 0;
 }
 
@@ -403,7 +404,7 @@ TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
     // The games in the order of their blocks: the move file is then read in large windows.
     std::vector<TGameIndexRecord> index;
     if (const TDbStatus s = ReadAllIndexRecords(db, index); s != TDbStatus::Ok && !games.empty()) {
-        report.error = std::string("Cannot read the games: ") + DbStatusText(s);
+        report.error = Msg(TMsg::BookCannotReadGames, {DbStatusMessage(s)});
         return report;
     }
     std::vector<std::int32_t> order = games;
@@ -419,7 +420,7 @@ TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
             if (progress) progress(static_cast<int>(i));
             if (stopRequested && stopRequested()) {
                 report.cancelled = true;
-                report.error = "The book build was stopped: the book is as it was.";
+                report.error = Msg(TMsg::BookCancelled, {fileName});
                 return report;
             }
         }
@@ -431,7 +432,7 @@ TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
         else
             ++report.skippedGames;
         if (!builder.Error().empty()) {
-            report.error = builder.Error();
+            report.error = Msg(TMsg::BookNotWritten, {fileName, builder.Error()});
             return report;
         }
     }
@@ -446,7 +447,7 @@ TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
         status = builder.Error().empty() ? out.Status() : TIoStatus::Failure(builder.Error());
     if (status) status = out.Commit();
     if (!status) {
-        report.error = status.Message();
+        report.error = Msg(TMsg::BookNotWritten, {fileName, status.Message()});
         return report;
     }
     report.ok = true;
@@ -461,8 +462,7 @@ TBookBuildReport BuildBookFile(const std::string& fileName, const TGameDatabase&
     const TBookBuildReport report = BuildBook(fileName, db, games, progress, stopRequested);
     if (report.ok) {
         std::string text = "Total " + std::to_string(report.records);
-        if (report.skippedGames > 0)
-            text += "\nGames left out as damaged: " + std::to_string(report.skippedGames);
+        if (report.skippedGames > 0) text += "\n" + Msg(TMsg::BookDamagedLeftOut, {report.skippedGames});
         prompt.ShowMessage(text);
     } else {
         prompt.ShowMessage(report.error);

@@ -4,6 +4,8 @@
 #include "gamedb/game_block.h"
 #include "gamedb/game_index_record.h"
 #include "gamedb/import_log.h"
+#include "gamedb/language.h"
+#include "gamedb/message_table.h"
 #include "gamedb/progress.h"
 #include "gamedb/user_prompt.h"
 #include "platform/codepage.h"
@@ -127,27 +129,32 @@ std::string LogEntry(std::int64_t record, const TGame& g, const TChbFaults& f) {
     return "Record " + std::to_string(record) + " (" + g.white + " - " + g.black + "): " + f.Text();
 }
 
+// Why an import stopped before the end of its file: a message of the table, in the user's
+// language for the closing message and in English for the log.
+struct TChbStopReason {
+    TMsg id = TMsg::ChbWhyUnreadable;
+    TDbStatus status = TDbStatus::Ok; // the store's answer, for ChbWhyRefused
+
+    std::string Text(int language) const {
+        return MessageText(id, language, {MessageText(DbStatusMsg(status), language)});
+    }
+};
+
 // The closing message, or "" when there is nothing to tell.
 std::string ClosingMessage(const TChbImportResult& r, std::int64_t stoppedAt, std::int64_t partialBytes,
-                           const std::string& reason, const std::string& unsavedNameFile) {
+                           const TChbStopReason& reason, const std::string& unsavedNameFile) {
     std::string text;
     auto add = [&](const std::string& s) { text += (text.empty() ? "" : "\n") + s; };
-    if (r.status == TChbImportStatus::ReadFailed || r.status == TChbImportStatus::WriteFailed ||
-        r.status == TChbImportStatus::Cancelled)
-        add("The import stopped at record " + std::to_string(stoppedAt) + ": " + reason + ". " +
-            std::to_string(r.stored) + " of " + std::to_string(r.records) + " games were stored.");
+    if (r.status == TChbImportStatus::Cancelled)
+        add(Msg(TMsg::ChbCancelledKept, {stoppedAt, r.records, r.stored}));
+    else if (r.status == TChbImportStatus::ReadFailed || r.status == TChbImportStatus::WriteFailed)
+        add(Msg(TMsg::ChbStoppedAt, {stoppedAt, reason.Text(CurrentLanguage()), r.stored, r.records}));
     else if (r.records == 0)
-        add("The file holds no games.");
-    if (partialBytes > 0)
-        add("The file ends in a partial record of " + std::to_string(partialBytes) +
-            " bytes, which was not read.");
-    if (r.stored > r.whole)
-        add(std::to_string(r.stored - r.whole) + " of " + std::to_string(r.stored) +
-            " games could not be read whole.");
-    if (!unsavedNameFile.empty())
-        add("The name file " + Utf8ToCp1251(unsavedNameFile) +
-            " could not be written: the new names are not saved.");
-    if (!text.empty() && !r.logPath.empty()) add("See " + Utf8ToCp1251(r.logPath));
+        add(Msg(TMsg::ChbNoGames));
+    if (partialBytes > 0) add(Msg(TMsg::ChbPartialRecord, {partialBytes}));
+    if (r.stored > r.whole) add(Msg(TMsg::ChbNotWhole, {r.stored - r.whole, r.stored}));
+    if (!unsavedNameFile.empty()) add(Msg(TMsg::ChbNamesNotSaved, {unsavedNameFile}));
+    if (!text.empty() && !r.logPath.empty()) add(Msg(TMsg::SeeLog, {r.logPath}));
     return text;
 }
 
@@ -170,14 +177,18 @@ std::string TChbFaults::Text() const {
     return text;
 }
 
+namespace {
+bool ChbVariant(TGameType variant) {
+    return IsValidVariant(variant) && GeometryOf(variant) == 1;
+}
+} // namespace
+
 std::string ChbImportRefusal(TGameType variant) {
-    if (GeometryOf(variant) != 1 || !IsValidVariant(variant))
-        return "CHB files hold games on the 8x8 board: choose an 8x8 variant before importing them.";
-    return {};
+    return ChbVariant(variant) ? std::string() : Msg(TMsg::ChbRefusedVariant);
 }
 
 bool ConvertChbGame(const TChbRecord& r, TGameType variant, TGame& g, TChbFaults& f) {
-    if (!ChbImportRefusal(variant).empty()) return false;
+    if (!ChbVariant(variant)) return false;
     f = {};
     InitGame(g, variant);
     g.white = JoinName(r.name0First, r.name0Second);
@@ -289,7 +300,7 @@ namespace {
 // Where the loop of an import stopped.
 struct TChbStop {
     std::int64_t at = 0; // the record, 0 when it ran through the file
-    std::string reason;
+    TChbStopReason reason;
     bool fileError = false; // reading the file or writing the database failed
     bool cancelled = false; // the user asked to stop
 };
@@ -299,7 +310,8 @@ struct TChbStop {
 TChbStop AppendChbGames(TChbFile& file, const std::string& shownName, TGameDatabase& db, TGameType variant,
                         TImportLog& log, TChbImportResult& result, IProgress& progress) {
     TChbStop stop;
-    log.SetTitle("Import of " + shownName + " as " + VariantTraits(variant).name + " games");
+    // The log is CP1251 text, like the names in it.
+    log.SetTitle("Import of " + Utf8ToCp1251(shownName) + " as " + VariantTraits(variant).name + " games");
     result.records = file.GameCount();
     TProgressScope scope(progress, "Import CHB Database", shownName, result.records, result.records);
     auto game = std::make_unique<TGame>();
@@ -310,7 +322,6 @@ TChbStop AppendChbGames(TChbFile& file, const std::string& shownName, TGameDatab
             if (scope.CancelRequested()) {
                 result.status = TChbImportStatus::Cancelled;
                 stop.at = i;
-                stop.reason = "the import was stopped";
                 stop.cancelled = true;
                 log.Add("Record " + std::to_string(i) + ": the import was stopped here.");
                 break;
@@ -318,16 +329,17 @@ TChbStop AppendChbGames(TChbFile& file, const std::string& shownName, TGameDatab
         }
         if (!ReadChbGame(file, i, variant, *game, faults)) {
             result.status = TChbImportStatus::ReadFailed;
-            stop.reason = "the file could not be read";
+            stop.reason = {TMsg::ChbWhyUnreadable, TDbStatus::IoError};
             stop.fileError = true;
         } else if (const TDbStatus s = WriteGame(*game, 0, db, false); s != TDbStatus::Ok) {
             result.status = TChbImportStatus::WriteFailed;
-            stop.reason = std::string("the database refused the game (") + DbStatusText(s) + ")";
+            stop.reason = {TMsg::ChbWhyRefused, s};
             stop.fileError = s == TDbStatus::IoError;
         }
         if (result.status != TChbImportStatus::Done) {
             stop.at = i;
-            log.Add("Record " + std::to_string(i) + ": " + stop.reason + "; the import stopped here.");
+            log.Add("Record " + std::to_string(i) + ": " + stop.reason.Text(langEnglish) +
+                    "; the import stopped here.");
             break;
         }
         ++result.stored;
@@ -361,11 +373,12 @@ TChbImportResult ImportChbDatabase(const std::string& chbFileName, TGameDatabase
     if (const std::string why = ChbImportRefusal(variant); !why.empty())
         return Refuse(db.Prompt(), result, TChbImportStatus::Refused, why);
     if (!db.open || db.readOnly)
-        return Refuse(db.Prompt(), result, TChbImportStatus::Refused, "Database not opened.");
-    const std::string shownName = Utf8ToCp1251(chbFileName);
+        return Refuse(db.Prompt(), result, TChbImportStatus::Refused, std::string(Phrase(86)));
+    const std::string& shownName = chbFileName;
     TChbFile file;
     if (!file.Open(chbFileName))
-        return Refuse(db.Prompt(), result, TChbImportStatus::CannotOpen, "Cannot open " + shownName);
+        return Refuse(db.Prompt(), result, TChbImportStatus::CannotOpen,
+                      Msg(TMsg::CannotOpenFile, {shownName}));
 
     TImportLog log(db.indexFileName);
     const TChbStop stop = AppendChbGames(file, shownName, db, variant, log, result, progress);
@@ -385,24 +398,21 @@ TChbImportResult ImportChbFile(const std::string& chbFileName, const std::string
     if (const std::string why = ChbImportRefusal(variant); !why.empty())
         return Refuse(prompt, result, TChbImportStatus::Refused, why);
     const TDbFileNames files = DatabaseFileNames(databaseFileName);
-    const std::string shownName = Utf8ToCp1251(chbFileName), shownDb = Utf8ToCp1251(files.index);
+    const std::string &shownName = chbFileName, &shownDb = files.index;
     if (open && open->open && DatabaseFileNames(open->indexFileName) == files)
-        return Refuse(prompt, result, TChbImportStatus::Refused,
-                      "The database " + shownDb + " is open: nothing was imported.");
+        return Refuse(prompt, result, TChbImportStatus::Refused, Msg(TMsg::ChbTargetOpen, {shownDb}));
     bool existed = false;
     for (const std::string* f : {&files.index, &files.names, &files.moves}) {
         const TPathKind kind = PathKind(*f);
         if (kind == TPathKind::Other)
-            return Refuse(prompt, result, TChbImportStatus::NothingImported,
-                          "Nothing imported: " + Utf8ToCp1251(*f) +
-                              " is not a file (a folder, a pipe or a device).");
+            return Refuse(prompt, result, TChbImportStatus::NothingImported, Msg(TMsg::ChbNotAFile, {*f}));
         existed = existed || kind == TPathKind::File;
     }
     TChbFile file;
     if (!file.Open(chbFileName))
-        return Refuse(prompt, result, TChbImportStatus::CannotOpen, "Cannot open " + shownName);
+        return Refuse(prompt, result, TChbImportStatus::CannotOpen, Msg(TMsg::CannotOpenFile, {shownName}));
     const std::string unchanged =
-        existed ? "Nothing imported: the database " + shownDb + " is as it was." : "Nothing imported.";
+        existed ? Msg(TMsg::NothingImportedAsItWas, {shownDb}) : Msg(TMsg::NothingImported);
 
     // Built under staged names and put in place as one step at the end: until then the old files
     // stay as they are, and a failure on the way changes nothing.
@@ -413,8 +423,7 @@ TChbImportResult ImportChbFile(const std::string& chbFileName, const std::string
     if (made) made = CreateDatabaseFiles(replacement.Staged(), db);
     if (!made)
         return Refuse(prompt, result, TChbImportStatus::NothingImported,
-                      "Cannot create the database " + shownDb + " (" + Utf8ToCp1251(made.Message()) + "). " +
-                          unchanged);
+                      Msg(TMsg::CannotCreateDatabase, {shownDb, made.Message()}) + " " + unchanged);
     TImportLog log(files.index);
     const TChbStop stop = AppendChbGames(file, shownName, db, variant, log, result, progress);
     const bool namesSaved = !stop.fileError && !stop.cancelled && SaveDatabase(db);
@@ -422,7 +431,8 @@ TChbImportResult ImportChbFile(const std::string& chbFileName, const std::string
     if (stop.cancelled) {
         replacement.Abandon();
         result.stored = result.whole = 0;
-        return Refuse(prompt, result, TChbImportStatus::Cancelled, "The import was stopped. " + unchanged);
+        return Refuse(prompt, result, TChbImportStatus::Cancelled,
+                      Msg(TMsg::ChbCancelledNothing, {unchanged}));
     }
     std::string notInPlace;
     const TReplaceOutcome placed =
@@ -430,19 +440,16 @@ TChbImportResult ImportChbFile(const std::string& chbFileName, const std::string
     if (placed == TReplaceOutcome::NotDone) {
         replacement.Abandon();
         result.stored = result.whole = 0;
-        const std::string why =
-            stop.fileError
-                ? "The import stopped at record " + std::to_string(stop.at) + ": " + stop.reason + ". "
-            : !namesSaved ? "The name file could not be written. "
-                          : "The database could not be put in place (" + Utf8ToCp1251(notInPlace) + "). ";
-        return Refuse(prompt, result, TChbImportStatus::NothingImported, why + unchanged);
+        const std::string why = stop.fileError
+                                    ? Msg(TMsg::ChbStoppedWhy, {stop.at, stop.reason.Text(CurrentLanguage())})
+                                : !namesSaved ? Msg(TMsg::ChbNamesNotWritten)
+                                              : Msg(TMsg::ChbNotInPlace, {notInPlace});
+        return Refuse(prompt, result, TChbImportStatus::NothingImported, why + " " + unchanged);
     }
     if (log.Write() && log.EntryCount() > 0) result.logPath = log.Path();
     result.message = ClosingMessage(result, stop.at, file.PartialBytes(), stop.reason, "");
     if (placed == TReplaceOutcome::Pending)
-        result.message += (result.message.empty() ? "" : "\n") + std::string("The games are imported into ") +
-                          shownDb + ", but its new files could not all be renamed into place (" +
-                          Utf8ToCp1251(notInPlace) + "): that is finished when the database is next opened.";
+        result.message += (result.message.empty() ? "" : "\n") + Msg(TMsg::ChbPending, {shownDb, notInPlace});
     else if (!notInPlace.empty()) // in place, but the folder sync after the renames failed
         result.message +=
             (result.message.empty() ? "" : "\n") + ReplaceCommitNote(placed, notInPlace, shownDb);

@@ -2,6 +2,7 @@
 
 #include "gamedb/game_append.h"
 #include "gamedb/game_index_record.h"
+#include "gamedb/message_table.h"
 #include "gamedb/progress.h"
 #include "gamedb/user_prompt.h"
 #include "platform/atomic_file.h"
@@ -81,7 +82,7 @@ TCleanUpResult CleanUpDatabase(TGameDatabase& db) {
         std::string why;
         res.status = ReplaceIndexFile(db, kept, &why);
         if (res.status != TDbStatus::Ok) {
-            res.message = Utf8ToCp1251(why.empty() ? "cannot rewrite " + db.indexFileName : why);
+            res.message = why.empty() ? "cannot rewrite " + db.indexFileName : why;
             res.kept = count;
             res.removed = 0;
             return res;
@@ -101,15 +102,15 @@ TCheckResult CheckDatabase(const TGameDatabase& db, const std::function<void(std
         const TGameIndexRecord& r = g->header;
         std::string why;
         if (s == TDbStatus::NoSuchGame)
-            why = "the index file ends before it";
+            why = Msg(TMsg::CheckIndexEnds);
         else if (s == TDbStatus::IoError)
-            why = "it cannot be read";
+            why = Msg(TMsg::CheckUnreadable);
         else if (r.white >= db.players.Size() || r.black >= db.players.Size() ||
                  r.annotator >= db.players.Size() || r.tournament >= db.tournaments.Size() ||
                  r.site >= db.sites.Size())
-            why = "a name of its header is missing from the name file (ERROR!!!)";
+            why = Msg(TMsg::CheckNameMissing);
         else if (s != TDbStatus::Ok)
-            why = "its moves are damaged";
+            why = Msg(TMsg::CheckMovesDamaged);
         if (!why.empty()) {
             res.faultyGame = n;
             res.why = why;
@@ -163,27 +164,19 @@ class TCollectedPrompt final : public IUserPrompt {
 };
 
 std::string CopyRefusedMessage(const std::string& why) {
-    return "Error Opening database: " + why + ": nothing was copied.";
+    return Msg(TMsg::CopyRefused, {why});
 }
 
 // A copy that stopped before every game was in: what stopped it, and where the target stands.
 std::string CopyStoppedMessage(const std::string& shown, const std::string& why, bool created,
                                const std::string& notUndone) {
-    std::string where =
-        created ? "the database " + shown + " was not made." : "the database " + shown + " is as it was.";
-    if (!notUndone.empty())
-        where = "the database " + shown + " could not be put back at once (" + notUndone +
-                "): that is done when it is next opened.";
-    return "Copying stopped (" + why + "): nothing was copied; " + where;
-}
-
-std::string CopyWarningMessage(const std::string& shown, const std::string& why) {
-    return "The games are copied into " + shown + ", but " + why + ".";
+    if (!notUndone.empty()) return Msg(TMsg::CopyStoppedNotUndone, {why, shown, notUndone});
+    return Msg(created ? TMsg::CopyStoppedNotMade : TMsg::CopyStoppedAsItWas, {why, shown});
 }
 
 // What a refused game says: the status, and the system's reason of a file error.
 std::string RefusalText(std::int32_t position, TDbStatus s, int err) {
-    std::string text = "the database refused game " + std::to_string(position) + ": " + DbStatusText(s);
+    std::string text = Msg(TMsg::CopyWhyRefused, {position, DbStatusMessage(s)});
     if (s == TDbStatus::IoError && err != 0) text += std::string(" (") + std::strerror(err) + ")";
     return text;
 }
@@ -191,11 +184,11 @@ std::string RefusalText(std::int32_t position, TDbStatus s, int err) {
 } // namespace
 
 std::string CopyCancelledMessage() {
-    return "Copying cancelled: nothing was copied.";
+    return Msg(TMsg::CopyCancelled);
 }
 
 std::string CopyUnreadableMessage(std::int32_t unreadable) {
-    return std::to_string(unreadable) + " damaged games could not be read and were not copied.";
+    return Msg(TMsg::CopyUnreadable, {unreadable});
 }
 
 TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, std::int32_t current,
@@ -211,7 +204,7 @@ TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, st
         return res;
     }
     IUserPrompt& prompt = from.Prompt();
-    const std::string shown = Utf8ToCp1251(DatabaseFileNames(target).index);
+    const std::string shown = DatabaseFileNames(target).index;
     auto notOpened = [&](const std::string& message) {
         if (!message.empty()) prompt.ShowMessage(message);
         res.status = TCopyStatus::NotOpened;
@@ -229,7 +222,7 @@ TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, st
         if (to.readOnly) {
             // One message: why the target cannot take the games.
             const std::string why =
-                to.readOnlyReason.empty() ? shown + " is opened read-only" : to.readOnlyReason;
+                to.readOnlyReason.empty() ? Msg(TMsg::CopyTargetReadOnly, {shown}) : to.readOnlyReason;
             CloseDatabase(to);
             return notOpened(CopyRefusedMessage(why));
         }
@@ -240,13 +233,13 @@ TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, st
         if (!prompt.Confirm(CreateNewQuestion(target))) return notOpened("Error Opening database");
         TIoStatus s = replacement.Begin(target);
         if (s) s = CreateDatabaseFiles(replacement.Staged(), to);
-        if (!s) return notOpened(CopyRefusedMessage(Utf8ToCp1251(s.Message())));
+        if (!s) return notOpened(CopyRefusedMessage(s.Message()));
         created = true;
         break;
     }
     case TOpenResult::Partial:
         opening.Forward();
-        return notOpened("Error Opening database: " + shown + " is incomplete (a file of it is missing).");
+        return notOpened(Msg(TMsg::CopyIncomplete, {shown}));
     case TOpenResult::Failed:
         opening.Forward(); // the store has said why
         return notOpened("");
@@ -257,7 +250,7 @@ TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, st
         if (const TIoStatus s = append.Begin(); !s) {
             CloseDatabase(to);
             res.status = TCopyStatus::WriteFailed;
-            prompt.ShowMessage(CopyStoppedMessage(shown, Utf8ToCp1251(s.Message()), false, ""));
+            prompt.ShowMessage(CopyStoppedMessage(shown, s.Message(), false, ""));
             return res;
         }
     }
@@ -302,7 +295,7 @@ TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, st
     } else {
         if (!failed) {
             to.gameCount = IndexRecordCount(to);
-            if (!SaveDatabase(to)) stopped = "the name file cannot be written";
+            if (!SaveDatabase(to)) stopped = Msg(TMsg::CopyWhyNames);
         }
         to.namesChanged = false; // written above, or not wanted
         CloseDatabase(to);
@@ -322,14 +315,13 @@ TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, st
     if (!inPlace) {
         res.copied = 0;
         res.status = cancelled ? TCopyStatus::Cancelled : TCopyStatus::WriteFailed;
-        const std::string undone = Utf8ToCp1251(notDone);
         prompt.ShowMessage(cancelled && notDone.empty()
                                ? CopyCancelledMessage()
-                               : CopyStoppedMessage(shown, cancelled ? "cancelled" : Utf8ToCp1251(stopped),
-                                                    created, undone));
+                               : CopyStoppedMessage(shown, cancelled ? Msg(TMsg::CopyWhyCancelled) : stopped,
+                                                    created, notDone));
         return res;
     }
-    if (!warning.empty()) prompt.ShowMessage(CopyWarningMessage(shown, Utf8ToCp1251(warning)));
+    if (!warning.empty()) prompt.ShowMessage(Msg(TMsg::CopyWarning, {shown, warning}));
     if (res.unreadable > 0) prompt.ShowMessage(CopyUnreadableMessage(res.unreadable));
     return res;
 }

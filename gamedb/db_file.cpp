@@ -1,7 +1,7 @@
 #include "gamedb/db_file.h"
 
+#include "gamedb/message_table.h"
 #include "platform/atomic_file.h"
-#include "platform/codepage.h"
 #include "platform/file_calls.h"
 #include "platform/file_io.h"
 #include "rules/file_names.h"
@@ -398,7 +398,6 @@ TDbRecovery RecoverDatabaseFiles(const TDbFileNames& target, bool canWrite) {
     r.files = target;
     const std::string journal = JournalFileName(target);
     const std::string shown = Shown(target);
-    const std::string cannotWrite = "its folder cannot be written to finish it";
 
     // An append is undone first: a replacement is only ever begun on a database without one.
     const TAppendRecovery append = RollBackAppend({target.index, target.names, target.moves}, canWrite);
@@ -419,11 +418,8 @@ TDbRecovery RecoverDatabaseFiles(const TDbFileNames& target, bool canWrite) {
         std::string why = read.Message();
         if (!read || !JournalMatches(entries, why)) {
             r.pending = true;
-            r.why = "the journal of an interrupted replacement of it cannot be used (" + why + ")";
-            r.note = "The database " + shown +
-                     " has a journal of an interrupted replacement that cannot be used (" + why +
-                     "): the database is opened read-only as its files stand. Remove " + journal +
-                     " once the games are checked.";
+            r.why = Msg(TMsg::ReplaceJournalUnusableWhy, {why});
+            r.note = Msg(TMsg::ReplaceJournalUnusableNote, {shown, why, journal});
             return r;
         }
         TRolledForward done;
@@ -433,17 +429,16 @@ TDbRecovery RecoverDatabaseFiles(const TDbFileNames& target, bool canWrite) {
             // While nothing is renamed the old set is whole: it is what is read.
             const bool old = r.files == TDbFileNames{entries[2].staged, entries[1].staged, entries[0].staged};
             if (old) r.files = target;
-            const std::string finish = canWrite ? "it cannot be finished now (" + why + ")" : cannotWrite;
-            r.why = "an interrupted replacement of it did not finish, and " + finish;
-            r.note = "A replacement of the database " + shown + " did not finish, and " + finish + ": the " +
-                     (old ? "database as it was" : "new database") + " is opened read-only.";
+            r.why = canWrite ? Msg(TMsg::ReplaceNowWhy, {why}) : Msg(TMsg::ReplaceFolderWhy);
+            const TMsg note = canWrite ? (old ? TMsg::ReplaceNowOldNote : TMsg::ReplaceNowNewNote)
+                                       : (old ? TMsg::ReplaceFolderOldNote : TMsg::ReplaceFolderNewNote);
+            r.note = Msg(note, {shown, why});
             return r;
         }
         // A journal whose files were all in place was only bookkeeping left behind (a folder that
         // could not be synced, or a stop just before its removal): nothing the user sees changed.
         if (done.renamed)
-            r.note = (r.note.empty() ? "" : r.note + "\n") + "A replacement of the database " + shown +
-                     " did not finish: the new database is now in place.";
+            r.note = (r.note.empty() ? "" : r.note + "\n") + Msg(TMsg::ReplaceFinishedNote, {shown});
     }
 
     TLeftovers left = FindLeftovers(target);
@@ -471,16 +466,12 @@ TDbRecovery RecoverDatabaseFiles(const TDbFileNames& target, bool canWrite) {
             r.files = target;
             if (StateOf(set.names).exists) r.files.names = set.names;
             if (StateOf(set.index).exists) r.files.index = set.index;
-            const std::string finish = canWrite ? "it cannot be finished now (" + why + ")" : cannotWrite;
-            r.why = "an import into it stopped halfway, and " + finish;
-            r.note = "The database " + shown + " was being replaced by an import that stopped halfway, and " +
-                     finish + ": the imported database is opened read-only.";
+            r.why = canWrite ? Msg(TMsg::ImportNowWhy, {why}) : Msg(TMsg::ImportFolderWhy);
+            r.note = canWrite ? Msg(TMsg::ImportNowNote, {shown, why}) : Msg(TMsg::ImportFolderNote, {shown});
             return r;
         }
         SyncFolder(FolderOfFile(target.index));
-        r.note =
-            (r.note.empty() ? "" : r.note + "\n") + "The database " + shown +
-            " was being replaced by an import that stopped halfway: the imported database is now in place.";
+        r.note = (r.note.empty() ? "" : r.note + "\n") + Msg(TMsg::ImportFinishedNote, {shown});
     }
     if (!canWrite) return r;
     for (const std::string& path : left.removable)
@@ -558,12 +549,9 @@ TReplaceOutcome TDbReplacement::Commit(std::string& reason) {
 }
 
 std::string ReplaceCommitNote(TReplaceOutcome outcome, const std::string& reason, const std::string& shown) {
-    if (outcome == TReplaceOutcome::Pending)
-        return "The new files of " + shown + " could not all be put in place (" + Utf8ToCp1251(reason) +
-               "): that is finished when the database is next opened.";
+    if (outcome == TReplaceOutcome::Pending) return Msg(TMsg::CommitPendingNote, {shown, reason});
     if (outcome == TReplaceOutcome::Done && !reason.empty())
-        return "The new database " + shown + " is in place, but " + Utf8ToCp1251(reason) +
-               ": the next open of the database finishes that.";
+        return Msg(TMsg::CommitDoneNote, {shown, reason});
     return std::string();
 }
 

@@ -157,8 +157,8 @@ class TDbReplacement {
     bool m_begun = false, m_committed = false;
 };
 
-// What a command tells the user beside the outcome of its replacement of the database `shown`
-// (CP1251), given Commit's reason: for Pending that the new files are put in place at the next
+// What a command tells the user beside the outcome of its replacement of the database `shown`,
+// in the user's language, given Commit's reason: for Pending that the new files are put in place at the next
 // open, for Done with a reason what the next open finishes; "" otherwise.
 std::string ReplaceCommitNote(TReplaceOutcome outcome, const std::string& reason, const std::string& shown);
 

@@ -4,6 +4,7 @@
 #include "gamedb/game_block.h"
 #include "gamedb/game_block_reader.h"
 #include "gamedb/game_index_record.h"
+#include "gamedb/message_table.h"
 #include "gamedb/move_bytes.h"
 #include "rules/notation.h"
 
@@ -421,7 +422,7 @@ TDuplicateResult TDuplicateMatcher::Match() {
     const std::int64_t count = std::int64_t(m_records.size());
     m_result.total = std::int32_t(count);
     if (m_options.fast) {
-        m_progress.BeginProgress(Caption, "Preparing, please wait...", count, 0);
+        m_progress.BeginProgress(Caption, Msg(TMsg::MatchPreparing), count, 0);
         SortDoubRecs(m_records);
     }
     m_progress.BeginProgress(Caption, "Matching...", count, 0);

@@ -2,6 +2,7 @@
 
 #include "gamedb/db_file.h"
 #include "gamedb/game_index_record.h"
+#include "gamedb/message_table.h"
 #include "platform/atomic_file.h"
 #include "platform/file_calls.h"
 
@@ -139,7 +140,7 @@ TAppendResult TGameAppend::RollBack() {
         r.outcome = TAppendOutcome::UndoPending;
         r.notUndone = cut.Message();
         m_db.readOnly = true;
-        m_db.readOnlyReason = "an interrupted copy into it could not be undone yet (" + r.notUndone + ")";
+        m_db.readOnlyReason = Msg(TMsg::CopyNotUndoneYetWhy, {r.notUndone});
         m_db.indexLimit = static_cast<std::int64_t>(m_sizes.index);
         return r;
     }

@@ -2,6 +2,8 @@
 
 #include "gamedb/game_block.h"
 #include "gamedb/game_index_record.h"
+#include "gamedb/language.h"
+#include "gamedb/message_table.h"
 #include "gamedb/move_bytes.h"
 #include "gamedb/user_prompt.h"
 #include "platform/atomic_file.h"
@@ -41,15 +43,9 @@ void CloseFiles(TGameDatabase& db) {
     db.namesChanged = false;
 }
 
-// A file name in a message (messages are CP1251, file names UTF-8; a staged file is shown as the
-// file it becomes).
+// A file name in a message (a staged file is shown as the file it becomes).
 std::string Shown(const std::string& fileName) {
-    return Utf8ToCp1251(ShownFileName(fileName));
-}
-
-// A message of the file layer (UTF-8) in a message to the user.
-std::string ShownText(const std::string& text) {
-    return Utf8ToCp1251(text);
+    return ShownFileName(fileName);
 }
 
 bool NoWritePermission(int err) {
@@ -101,7 +97,7 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
     std::string readOnlyWhy;
     // A reason to open read-only: said, and kept as the database's reason (the first one found).
     auto readOnlyBecause = [&](const std::string& why) {
-        notes.push_back(why + ": the database is opened read-only.");
+        notes.push_back(Msg(TMsg::OpenReadOnlyBecause, {why}));
         if (readOnlyWhy.empty()) readOnlyWhy = why;
     };
     auto fail = [&](const std::string& why) {
@@ -111,16 +107,14 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
         return TOpenResult::Failed;
     };
     for (const std::string* f : {&target.index, &target.names, &target.moves})
-        if (PathKind(*f) == TPathKind::Other)
-            return fail("Error Opening database: " + Shown(*f) +
-                        " is not a file (a folder, a pipe or a device, or it cannot be examined).");
+        if (PathKind(*f) == TPathKind::Other) return fail(Msg(TMsg::OpenNotAFile, {Shown(*f)}));
 
     std::string folderWhy;
     const bool writable = FolderWritable(target.index, &folderWhy);
     // Done even when read-only was asked for: finishing a committed replacement changes no game.
     const TDbRecovery recovery = RecoverDatabaseFiles(target, writable);
-    if (!recovery.note.empty()) notes.push_back(ShownText(recovery.note));
-    if (recovery.pending) readOnlyWhy = ShownText(recovery.why);
+    if (!recovery.note.empty()) notes.push_back(recovery.note);
+    if (recovery.pending) readOnlyWhy = recovery.why;
     const TDbFileNames& files = recovery.files;
     const bool hasIndex = PathKind(files.index) == TPathKind::File;
     const bool hasMoves = PathKind(files.moves) == TPathKind::File;
@@ -135,15 +129,14 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
     const bool namesMissing = PathKind(files.names) != TPathKind::File;
     if (namesMissing) {
         readOnly = true;
-        notes.push_back("The name file " + Shown(files.names) +
-                        " is missing: the database is opened read-only, with empty name lists.");
-        if (readOnlyWhy.empty()) readOnlyWhy = "its name file " + Shown(files.names) + " is missing";
+        notes.push_back(Msg(TMsg::OpenNamesMissing, {Shown(files.names)}));
+        if (readOnlyWhy.empty()) readOnlyWhy = Msg(TMsg::OpenNamesMissingWhy, {Shown(files.names)});
     }
     // The name file and whole rewrites are made beside the others: a folder that cannot be
     // written would lose new names at the next save.
     if (!readOnly && !writable) {
         readOnly = true;
-        readOnlyBecause("The folder of " + Shown(target.index) + " cannot be written (" + folderWhy + ")");
+        readOnlyBecause(Msg(TMsg::OpenFolderNotWritable, {Shown(target.index), folderWhy}));
     }
     std::string failed;
     if (!OpenIndexAndMoves(db, files, readOnly, failed)) {
@@ -153,16 +146,13 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
             const std::string notWritable = failed;
             if (OpenIndexAndMoves(db, files, true, failed)) {
                 readOnly = true;
-                readOnlyBecause(Shown(notWritable) + " cannot be opened for writing (" + std::strerror(err) +
-                                ")");
+                readOnlyBecause(Msg(TMsg::OpenFileNotWritable, {Shown(notWritable), std::strerror(err)}));
                 err = 0;
             } else {
                 err = errno;
             }
         }
-        if (err != 0)
-            return fail("Error Opening database: cannot open " + Shown(failed) + " (" + std::strerror(err) +
-                        ").");
+        if (err != 0) return fail(Msg(TMsg::OpenCannotOpen, {Shown(failed), std::strerror(err)}));
     }
     std::uint8_t type = 0;
     if (!db.moveFile.ReadAt(0, &type, 1) || type < 20 || type > 29) {
@@ -173,15 +163,14 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
     if (indexSize > 0 && indexSize % IndexRecordSize != 0) {
         // Whatever cut it may have cut more; nothing is written until the file is mended.
         readOnly = true;
-        readOnlyBecause("The index file " + Shown(files.index) + " ends in a partial record (" +
-                        std::to_string(indexSize % IndexRecordSize) + " bytes after game " +
-                        std::to_string(indexSize / IndexRecordSize) + ")");
+        readOnlyBecause(Msg(TMsg::OpenIndexPartial,
+                            {Shown(files.index), indexSize % IndexRecordSize, indexSize / IndexRecordSize}));
     }
     if (!namesMissing) {
         std::string why;
         if (!ReadNameFile(files.names, db, why,
                           recovery.visible ? static_cast<std::int64_t>(recovery.visible->names) : -1))
-            return fail("Error Opening database: cannot read the name file (" + ShownText(why) + ").");
+            return fail(Msg(TMsg::OpenCannotReadNames, {why}));
     }
     if (recovery.visible) db.indexLimit = static_cast<std::int64_t>(recovery.visible->index);
     db.databaseType = type;
@@ -222,8 +211,7 @@ TDbStatus StoreNames(TGameDatabase& db, const std::array<const std::string*, 5>&
     const TNameList* lists[3] = {&db.players, &db.tournaments, &db.sites};
     for (int k = 0; k < 3; ++k)
         if (lists[k]->Size() + missing[k].size() > MaxNamesPerList) {
-            db.Prompt().ShowMessage("The game was not stored: a name list of the database is full "
-                                    "(65,536 names).");
+            db.Prompt().ShowMessage(Msg(TMsg::NameListFull));
             return TDbStatus::TooManyNames;
         }
     appended = false;
@@ -278,26 +266,35 @@ TDbStatus Writable(const TGameDatabase& db) {
 
 } // namespace
 
-const char* DbStatusText(TDbStatus s) {
+TMsg DbStatusMsg(TDbStatus s) {
     switch (s) {
     case TDbStatus::Ok:
-        return "ok";
+        return TMsg::StatusOk;
     case TDbStatus::NotOpen:
-        return "database not open";
+        return TMsg::StatusNotOpen;
     case TDbStatus::NoSuchGame:
-        return "no such game";
+        return TMsg::StatusNoSuchGame;
     case TDbStatus::Damaged:
-        return "damaged";
+        return TMsg::StatusDamaged;
     case TDbStatus::BadGame:
-        return "game cannot be stored";
+        return TMsg::StatusBadGame;
     case TDbStatus::TooManyNames:
-        return "name list full";
+        return TMsg::StatusTooManyNames;
     case TDbStatus::ReadOnly:
-        return "database opened read-only";
+        return TMsg::StatusReadOnly;
     case TDbStatus::IoError:
-        return "file error";
+        return TMsg::StatusIoError;
     }
-    return "?";
+    return TMsg::StatusIoError;
+}
+
+const char* DbStatusText(TDbStatus s) {
+    // The table's texts are literals: the English one ends in its NUL.
+    return MessageTemplate(DbStatusMsg(s), langEnglish).data();
+}
+
+std::string DbStatusMessage(TDbStatus s) {
+    return Msg(DbStatusMsg(s));
 }
 
 TOpenResult OpenDatabase(const std::string& fileName, TGameDatabase& db, TOpenMode mode) {
@@ -334,7 +331,7 @@ bool CreateDatabase(const std::string& fileName, TGameDatabase& db) {
         if (replacement.Commit(why) == TReplaceOutcome::NotDone) s = TIoStatus::Failure(why);
     }
     if (!s) {
-        db.Prompt().ShowMessage("Error Opening database: " + ShownText(s.Message()));
+        db.Prompt().ShowMessage("Error Opening database: " + s.Message());
         return false;
     }
     // Done, or committed with a rename still to do, which the open finishes.
@@ -344,7 +341,7 @@ bool CreateDatabase(const std::string& fileName, TGameDatabase& db) {
 }
 
 std::string CreateNewQuestion(const std::string& fileName) {
-    return "The database " + Shown(DatabaseFileNames(fileName).index) + " does not exist. Create new?";
+    return Msg(TMsg::CreateNewQuestion, {Shown(DatabaseFileNames(fileName).index)});
 }
 
 TOpenResult OpenOrCreateDatabase(const std::string& fileName, TGameDatabase& db) {
@@ -357,8 +354,7 @@ TOpenResult OpenOrCreateDatabase(const std::string& fileName, TGameDatabase& db)
         // Creating would truncate the file that is there.
         const TDbFileNames files = DatabaseFileNames(fileName);
         const std::string& missing = PathKind(files.index) == TPathKind::File ? files.moves : files.index;
-        db.Prompt().ShowMessage("Error Opening database: " + Shown(missing) +
-                                " is missing; the other files are left as they are.");
+        db.Prompt().ShowMessage(Msg(TMsg::OpenPartial, {Shown(missing)}));
     }
     return r;
 }
@@ -371,7 +367,7 @@ bool SaveDatabase(TGameDatabase& db) {
 void CloseDatabase(TGameDatabase& db) {
     if (!db.open) return;
     if (db.namesChanged && !db.readOnly && !SaveDatabase(db))
-        db.Prompt().ShowMessage("Cannot write the name file " + Shown(db.nameFileName));
+        db.Prompt().ShowMessage(Msg(TMsg::NameFileNotWritten, {Shown(db.nameFileName)}));
     CloseFiles(db);
 }
 

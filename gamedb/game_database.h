@@ -47,6 +47,8 @@ struct TQuickGameHeader {
     std::string white, black, annotator, tournament, site;
 };
 
+enum class TMsg : int; // gamedb/message_table.h
+
 enum class TDbStatus {
     Ok,
     NotOpen,
@@ -57,7 +59,11 @@ enum class TDbStatus {
     ReadOnly,
     IoError,
 };
+// The status in English, for logs and tools.
 const char* DbStatusText(TDbStatus s);
+// The status in the user's language, for messages, and its message in the table.
+std::string DbStatusMessage(TDbStatus s);
+TMsg DbStatusMsg(TDbStatus s);
 
 enum class TOpenMode { ReadWrite, ReadOnly };
 

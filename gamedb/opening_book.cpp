@@ -1,6 +1,7 @@
 #include "gamedb/opening_book.h"
 
 #include "gamedb/book_comments.h"
+#include "gamedb/message_table.h"
 #include "gamedb/user_prompt.h"
 #include "platform/file_io.h"
 #include "rules/variant_state.h"
@@ -46,7 +47,7 @@ void TOpeningBook::Open(TGameType variant, IUserPrompt& prompt) {
     std::string error;
     open->file = TBookFile::Open(name, &error);
     if (!open->file) {
-        prompt.ShowMessage("Cannot open the opening book " + name + ": " + error);
+        prompt.ShowMessage(Msg(TMsg::BookCannotOpen, {name, error}));
         return;
     }
     open->comments = LoadComments(BookCommentFileName(name));

@@ -1,6 +1,7 @@
 #include "gamedb/pdn_export.h"
 
 #include "gamedb/fen.h"
+#include "gamedb/message_table.h"
 #include "gamedb/pdn_moves.h"
 #include "gamedb/pdn_tags.h"
 #include "gamedb/progress.h"
@@ -170,11 +171,11 @@ std::string PdnExportFileName(const std::string& chosen) {
 TPdnExportResult ExportPdnGames(const TGameDatabase& db, const std::vector<std::int32_t>& games,
                                 const std::string& pdnFileName, IProgress& progress) {
     TPdnExportResult result;
-    const std::string shown = Utf8ToCp1251(pdnFileName);
+    const std::string& shown = pdnFileName;
     std::ofstream out(pdnFileName, std::ios::binary | std::ios::app);
     if (!out) {
         result.ok = false;
-        result.message = "Cannot write " + shown;
+        result.message = Msg(TMsg::CannotWrite, {shown});
         return result;
     }
     {
@@ -200,13 +201,11 @@ TPdnExportResult ExportPdnGames(const TGameDatabase& db, const std::vector<std::
     out.close();
     if (out.fail()) {
         result.ok = false;
-        result.message = "Cannot write " + shown + ": the export stopped after " +
-                         std::to_string(result.written) + " games.";
+        result.message = Msg(TMsg::ExportStopped, {shown, result.written});
     } else if (result.cancelled) {
-        result.message = "The export was stopped: " + std::to_string(result.written) + " games were written.";
+        result.message = Msg(TMsg::ExportCancelled, {result.written, shown});
     } else if (result.damaged > 0) {
-        result.message =
-            std::to_string(result.damaged) + " damaged games could not be read and were not exported.";
+        result.message = Msg(TMsg::ExportUnreadable, {result.damaged});
     }
     return result;
 }

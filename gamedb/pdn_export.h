@@ -31,7 +31,7 @@ struct TPdnExportResult {
     std::int64_t written = 0; // games written
     std::int64_t damaged = 0; // games that could not be read from the database, not written
     bool cancelled = false;   // the user stopped it: the games written before stay in the file
-    std::string message;      // for the user (CP1251), "" when all went well
+    std::string message;      // for the user, "" when all went well
 };
 
 // The file an export to the name the user chose writes: that name without its extension + ".pdn".

@@ -3,6 +3,7 @@
 #include "gamedb/fen.h"
 #include "gamedb/game_index_record.h"
 #include "gamedb/import_log.h"
+#include "gamedb/message_table.h"
 #include "gamedb/pdn_move_text.h"
 #include "gamedb/pdn_tags.h"
 #include "gamedb/progress.h"
@@ -172,8 +173,8 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
     const TDbFileNames files =
         DatabaseFileNames(databaseFileName.empty() ? PdnImportDatabaseName(pdnFileName) : databaseFileName);
     result.databaseFileName = files.index;
-    const std::string shownPdn = Utf8ToCp1251(pdnFileName);
-    const std::string shownDb = Utf8ToCp1251(result.databaseFileName);
+    const std::string& shownPdn = pdnFileName;
+    const std::string& shownDb = result.databaseFileName;
     auto finish = [&](TPdnImportStatus status, const std::string& message) {
         result.status = status;
         result.message = message;
@@ -181,19 +182,16 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
         return result;
     };
 
-    if (!IsValidVariant(currentVariant)) return finish(TPdnImportStatus::Refused, "No variant chosen.");
+    if (!IsValidVariant(currentVariant)) return finish(TPdnImportStatus::Refused, Msg(TMsg::PdnNoVariant));
     if (!RegularFileExists(pdnFileName))
-        return finish(TPdnImportStatus::CannotOpen, "Cannot open " + shownPdn);
+        return finish(TPdnImportStatus::CannotOpen, Msg(TMsg::CannotOpenFile, {shownPdn}));
     if (open && open->open && SameFile(open->indexFileName, result.databaseFileName))
-        return finish(TPdnImportStatus::Refused,
-                      "The database " + shownDb + " is open: choose another name for the import.");
+        return finish(TPdnImportStatus::Refused, Msg(TMsg::PdnTargetOpen, {shownDb}));
     for (const std::string* f : {&files.index, &files.names, &files.moves})
         if (PathKind(*f) == TPathKind::Other)
-            return finish(TPdnImportStatus::CannotCreate,
-                          Utf8ToCp1251(*f) + " is not a file (a folder, a pipe or a device): "
-                                             "nothing imported.");
+            return finish(TPdnImportStatus::CannotCreate, Msg(TMsg::PdnNotAFile, {*f}));
     const bool existed = AnyDatabaseFile(files);
-    if (existed && !prompt.Confirm("The database " + shownDb + " exists. Replace it?")) {
+    if (existed && !prompt.Confirm(Msg(TMsg::PdnReplaceQuestion, {shownDb}))) {
         result.status = TPdnImportStatus::Cancelled;
         return result;
     }
@@ -202,10 +200,10 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
     const int fd = OpenRegularFile(pdnFileName, &opened, &fileSize);
     if (fd < 0)
         return finish(TPdnImportStatus::CannotOpen,
-                      "Cannot open " + shownPdn + ": " + Utf8ToCp1251(opened.Message()));
+                      Msg(TMsg::CannotOpenFileWhy, {shownPdn, opened.Message()}));
     TFileBytes source(fd);
     const std::string unchanged =
-        existed ? "nothing imported: the database " + shownDb + " is as it was." : "nothing imported.";
+        existed ? Msg(TMsg::PdnNothingImportedAsItWas, {shownDb}) : Msg(TMsg::PdnNothingImported);
 
     // Built under staged names and put in place as one step at the end: until then the old files
     // stay as they are, and a failure on the way changes nothing.
@@ -215,13 +213,13 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
     TIoStatus made = replacement.Begin(result.databaseFileName);
     if (made) made = CreateDatabaseFiles(replacement.Staged(), db);
     if (!made)
-        return finish(TPdnImportStatus::CannotCreate, "Cannot create the database " + shownDb + " (" +
-                                                          Utf8ToCp1251(made.Message()) + "): " + unchanged);
+        return finish(TPdnImportStatus::CannotCreate,
+                      Msg(TMsg::PdnCannotCreate, {shownDb, made.Message(), unchanged}));
     TImportLog log(result.databaseFileName);
-    log.SetTitle("Import of " + shownPdn);
-    std::string stopReason;
-    bool failed = false;    // a file error: nothing of this import may stay
-    bool cancelled = false; // the user stopped it: nothing may stay either
+    log.SetTitle("Import of " + Utf8ToCp1251(pdnFileName)); // the log is CP1251 text
+    std::string stopReason, stopWhy;                        // for the log (English) and for the user
+    bool failed = false;                                    // a file error: nothing of this import may stay
+    bool cancelled = false;                                 // the user stopped it: nothing may stay either
     bool unreadable = false;
     {
         TProgressScope scope(progress, "Import PDN Database", shownPdn, static_cast<std::int64_t>(fileSize),
@@ -247,8 +245,8 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
             if (const TDbStatus s = WriteGame(*game, 0, db, false); s != TDbStatus::Ok) {
                 failed = s == TDbStatus::IoError;
                 result.status = TPdnImportStatus::WriteFailed;
-                stopReason = std::string("the database refused game ") + std::to_string(report.number) +
-                             " (" + DbStatusText(s) + ")";
+                stopReason = MessageText(TMsg::PdnWhyRefused, langEnglish, {report.number, DbStatusText(s)});
+                stopWhy = Msg(TMsg::PdnWhyRefused, {report.number, DbStatusMessage(s)});
                 log.Add("Game " + std::to_string(report.number) + " of the file, line " +
                         std::to_string(report.line) + ": " + stopReason + "; the import stopped here.");
                 break;
@@ -267,12 +265,12 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
         result.games = result.whole = 0;
         if (cancelled) {
             result.status = TPdnImportStatus::Cancelled;
-            result.message = "The import was stopped: " + unchanged;
+            result.message = Msg(TMsg::PdnCancelled, {unchanged});
             prompt.ShowMessage(result.message);
             return result;
         }
-        return finish(TPdnImportStatus::CannotOpen, "Cannot read " + shownPdn + " to its end (" +
-                                                        std::strerror(source.Error()) + "): " + unchanged);
+        return finish(TPdnImportStatus::CannotOpen,
+                      Msg(TMsg::PdnCannotRead, {shownPdn, std::strerror(source.Error()), unchanged}));
     }
     db.gameCount = IndexRecordCount(db);
     const bool namesSaved = !failed && SaveDatabase(db);
@@ -280,20 +278,18 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
     if (failed || !namesSaved) {
         replacement.Abandon();
         result.games = result.whole = 0;
-        return finish(TPdnImportStatus::CannotCreate,
-                      (failed ? "The import stopped: " + stopReason + ", "
-                              : "Cannot write the database " + shownDb + ": ") +
-                          unchanged);
+        return finish(TPdnImportStatus::CannotCreate, failed
+                                                          ? Msg(TMsg::PdnStopped, {stopWhy, unchanged})
+                                                          : Msg(TMsg::PdnCannotWrite, {shownDb, unchanged}));
     }
     std::string notInPlace;
     switch (replacement.Commit(notInPlace)) {
     case TReplaceOutcome::NotDone:
         result.games = result.whole = 0;
-        return finish(TPdnImportStatus::CannotCreate, "Cannot put the database " + shownDb + " in place (" +
-                                                          Utf8ToCp1251(notInPlace) + "): " + unchanged);
+        return finish(TPdnImportStatus::CannotCreate,
+                      Msg(TMsg::PdnCannotPlace, {shownDb, notInPlace, unchanged}));
     case TReplaceOutcome::Pending:
-        notInPlace = "\nThe new files could not all be renamed into place (" + Utf8ToCp1251(notInPlace) +
-                     "): that is finished when the database is next opened.";
+        notInPlace = "\n" + Msg(TMsg::PdnPending, {notInPlace});
         break;
     case TReplaceOutcome::Done: // the folder sync after the renames may have failed: said now
         notInPlace =
@@ -303,10 +299,8 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
     if (log.Write() && log.EntryCount() > 0) result.logPath = log.Path();
 
     std::string message;
-    if (result.status == TPdnImportStatus::WriteFailed) message = "The import stopped: " + stopReason + ".\n";
-    message += std::to_string(result.games) + " games imported into " + shownDb + ", " +
-               std::to_string(result.whole) + " read whole.";
-    if (!result.logPath.empty())
-        message += "\nThe games not read whole are listed in " + Utf8ToCp1251(result.logPath);
+    if (result.status == TPdnImportStatus::WriteFailed) message = Msg(TMsg::PdnStoppedLine, {stopWhy}) + "\n";
+    message += Msg(TMsg::PdnImported, {result.games, shownDb, result.whole});
+    if (!result.logPath.empty()) message += "\n" + Msg(TMsg::PdnLogListed, {result.logPath});
     return finish(result.status, message + notInPlace);
 }

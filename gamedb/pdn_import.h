@@ -5,7 +5,8 @@
 // entry, the benchmark and the tests call it. The driver (ImportPdnDatabase) reads the file, builds
 // the database under staged names and puts it in place at the end, shows the progress, writes
 // the log of the games not read whole beside the database, and ends with a message.
-// Texts of the store and of messages are CP1251; file names are the file system's (UTF-8).
+// Texts of the store are CP1251; messages are UTF-8 in the user's language; file names are the file
+// system's (UTF-8).
 // Threads: one import on one thread (the interface thread for the database window).
 
 #include "gamedb/game_database.h"
@@ -77,7 +78,7 @@ struct TPdnImportResult {
     std::int64_t whole = 0;       // of those, read whole
     std::string databaseFileName; // the index file of the new database
     std::string logPath;          // the log written, "" when every game was read whole
-    std::string message;          // the closing message shown (CP1251)
+    std::string message;          // the closing message shown
 };
 
 // The database an import of `pdnFileName` makes by default: its name with ".vqb".

@@ -6,7 +6,7 @@
 //
 // Contract of a task: BeginProgress once, StepProgress as it advances (the window implementation
 // lets pending window messages run there), EndProgress on every way out; TProgressScope guarantees
-// the last. Texts are CP1251 (convert a file name from UTF-8 first). Positions and counts are
+// the last. Texts are UTF-8, as the prompt's are. Positions and counts are
 // 64-bit: a maximum may be a file's size in bytes.
 // Threads: a progress is called on the thread that runs the task; the window implementation must be
 // called on the interface thread only.

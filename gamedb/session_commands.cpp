@@ -1,10 +1,12 @@
 #include "gamedb/session_commands.h"
 
+#include "gamedb/message_table.h"
+
 #include <algorithm>
 #include <utility>
 
 std::string StatusMessage(const std::string& what, TDbStatus status) {
-    return what + ": " + DbStatusText(status) + ".";
+    return Msg(TMsg::CommandStopped, {what, DbStatusMessage(status)});
 }
 
 TOpenResult OpenCommand(TDatabaseSession& s, const std::string& fileName) {
@@ -31,8 +33,7 @@ TCleanUpResult CleanUpCommand(TDatabaseSession& s) {
     const TCleanUpResult r = CleanUpDatabase(db);
     if (r.status != TDbStatus::Ok)
         s.Prompt().ShowMessage(
-            "I/O error: " + (r.message.empty() ? std::string(DbStatusText(r.status)) : r.message) +
-            ". The database is unchanged.");
+            Msg(TMsg::IoErrorUnchanged, {r.message.empty() ? DbStatusMessage(r.status) : r.message}));
     const std::int32_t current = db.currentGame;
     ResetGameList(s.GameList, db);
     db.currentGame = std::min(current, s.GameListCount());
@@ -42,26 +43,22 @@ TCleanUpResult CleanUpCommand(TDatabaseSession& s) {
 TSortListResult SortCommand(TDatabaseSession& s, TSortKind kind) {
     const TSortListResult r = SortListedGames(s.GameDatabase, s.GameList, kind);
     if (!s.GameDatabase.open) // the index could not be reopened after the rewrite
-        s.Prompt().ShowMessage(StatusMessage("The games were not renumbered", r.status));
+        s.Prompt().ShowMessage(StatusMessage(Msg(TMsg::SortNotRenumbered), r.status));
     else if (r.status != TDbStatus::Ok)
-        s.Prompt().ShowMessage(StatusMessage(r.sorted ? "The list is sorted, but the games keep their numbers"
-                                                      : "The games were not sorted",
-                                             r.status));
+        s.Prompt().ShowMessage(
+            StatusMessage(Msg(r.sorted ? TMsg::SortKeptNumbers : TMsg::SortNotSorted), r.status));
     return r;
 }
 
 TDuplicateResult MatchCommand(TDatabaseSession& s, const TDuplicateOptions& options) {
     const TDuplicateResult r = MatchDuplicateGames(s.GameDatabase, s.GameList, options, s.Progress());
     if (r.status == TDbStatus::ReadOnly || r.status == TDbStatus::NotOpen) {
-        s.Prompt().ShowMessage(StatusMessage("Games cannot be matched", r.status));
+        s.Prompt().ShowMessage(StatusMessage(Msg(TMsg::MatchRefused), r.status));
         return r;
     }
     // The list shows what was found, also when marking stopped part-way.
     if (r.status != TDbStatus::Ok)
-        s.Prompt().ShowMessage(StatusMessage(
-            "Matching stopped after " + std::to_string(r.marked) + " copies were marked", r.status));
-    if (r.unreadable > 0)
-        s.Prompt().ShowMessage(std::to_string(r.unreadable) +
-                               " damaged games could not be read and were left out of matching.");
+        s.Prompt().ShowMessage(StatusMessage(Msg(TMsg::MatchStopped, {r.marked}), r.status));
+    if (r.unreadable > 0) s.Prompt().ShowMessage(Msg(TMsg::MatchUnreadable, {r.unreadable}));
     return r;
 }

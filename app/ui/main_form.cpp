@@ -37,8 +37,6 @@
 namespace {
 std::string g_resourceDir;
 
-// Phrases of the variant label, variants 1 to 7.
-const int kVariantPhrases[7] = {5, 6, 7, 8, 9, 10, 146};
 const char* const kVariantItems[7] = {"N9", "N10", "N11", "N12", "N13", "N22", "Czech"};
 } // namespace
 
@@ -111,7 +109,7 @@ void TMainForm::ApplyLanguage(int language) {
 }
 
 void TMainForm::RefreshPhraseTexts() {
-    GameType->setText(PhraseString(kVariantPhrases[m_session.CurrentVariant() - 1]));
+    GameType->setText(PhraseString(VariantPhrase(m_session.CurrentVariant())));
     SetBoardSize(0); // a longer label may need the button row moved
     PageControl1->setTabText(0, PhraseString(46));
     // The depth panel keeps its figures until the engine's next report; only its word changes.
@@ -350,7 +348,7 @@ void TMainForm::SetGameType(TGameType variant, bool keepGame) {
     const std::string engineBefore = m_seams.engineLongName();
     const TGameType old = m_session.CurrentVariant();
     m_session.SetVariant(variant);
-    GameType->setText(PhraseString(kVariantPhrases[variant - 1]));
+    GameType->setText(PhraseString(VariantPhrase(variant)));
     SetBoardSize(0); // a longer label may need the button row moved
     Item(kVariantItems[variant - 1])->setChecked(true);
     if (!keepGame && old != variant && (old == gtInternational || variant == gtInternational)) NewGame();

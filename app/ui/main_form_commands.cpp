@@ -17,6 +17,7 @@
 #include "app/ui/ibtn.h"
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
+#include "gamedb/message_table.h"
 #include "platform/codepage.h"
 #include "platform/shell_open.h"
 
@@ -277,7 +278,7 @@ void TMainForm::ShowHelpPage(const std::string& file) {
     // No program of the desktop opens the page (no xdg-open, or no browser behind it): the page in a
     // window of our own.
     if (!std::filesystem::exists(file)) {
-        ShellPrompts().ShowMessage(this, "The help page " + QString::fromStdString(file) + " is missing.");
+        ShellPrompts().ShowMessage(this, QString::fromStdString(Msg(TMsg::HelpPageMissing, {file})));
         return;
     }
     if (!m_helpWindow) {

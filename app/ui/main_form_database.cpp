@@ -9,6 +9,7 @@
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
 #include "gamedb/game_list.h"
+#include "gamedb/message_table.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/database_hooks.h"
 #include "gamedb/ui/db_panel.h"
@@ -41,7 +42,6 @@ void TMainForm::ConnectDatabaseWindow() {
     h.editGameHeader = [this] { return EditGameHeader(); };
     h.storeCurrentGame = [this](TGameDatabase& db, std::int32_t n) { return StoreCurrentGame(db, n); };
     h.requestRedraw = [](int mode) { RequestRedraw(mode); };
-    h.phrase = [](int phrase) { return PhraseCp1251(phrase); };
     h.appDir = [] { return Shell.AppDir; };
     h.chooseFont = [](QWidget* parent, const QFont& initial) -> std::optional<QFont> {
         bool ok = false;
@@ -155,10 +155,8 @@ bool TMainForm::LoadGameFromList() {
     auto game = std::make_unique<TGame>();
     const TDbStatus s = ReadGame(db, number, false, *game);
     if (s != TDbStatus::Ok || !IsValidVariant(game->header.variant)) {
-        ShellPrompts().ShowMessage(
-            this, QString("Game %1 cannot be loaded: %2. The game on the board is kept.")
-                      .arg(number)
-                      .arg(s == TDbStatus::Damaged ? "its moves are damaged" : DbStatusText(s)));
+        const std::string why = s == TDbStatus::Damaged ? Msg(TMsg::CheckMovesDamaged) : DbStatusMessage(s);
+        ShellPrompts().ShowMessage(this, QString::fromStdString(Msg(TMsg::GameNotLoaded, {number, why})));
         return false;
     }
     game->header.nodeToShow = list[position].node;

@@ -5,6 +5,7 @@
 #include "app/ui/forms.h"
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
+#include "gamedb/message_table.h"
 #include "gif/qt/gif_qimage.h"
 
 #include <QClipboard>
@@ -23,7 +24,7 @@ void TMainForm::ExportGifClick() {
     try {
         SaveDiagramGif(CopyBoard, DiagramFileName(chosen->toStdString()));
     } catch (const std::exception& e) {
-        // The codec's own message; a file that was there is left as it was.
-        ShellPrompts().ShowMessage(this, QString::fromStdString(e.what()));
+        // The codec's own message (English) in ours; a file that was there is left as it was.
+        ShellPrompts().ShowMessage(this, QString::fromStdString(Msg(TMsg::DiagramNotSaved, {e.what()})));
     }
 }

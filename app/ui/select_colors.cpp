@@ -3,6 +3,7 @@
 #include "app/core/shell_state.h"
 #include "app/ui/board_picture.h"
 #include "app/ui/shell_prompts.h"
+#include "gamedb/message_table.h"
 
 #include <QEvent>
 #include <QFile>
@@ -98,7 +99,8 @@ void TSelectColors::PictureClick(int index) {
     if (!file) return;
     const QImage img = LoadPictureFile(file->toStdString());
     if (img.isNull()) {
-        ShellPrompts().ShowMessage(this, "Cannot read the picture " + *file);
+        ShellPrompts().ShowMessage(
+            this, QString::fromStdString(Msg(TMsg::PictureUnreadable, {file->toStdString()})));
         return; // keep the picture and its file name
     }
     m_picture.SetPiecePicture(index, img);

@@ -6,6 +6,8 @@
 #include "gamedb/database_commands.h"
 #include "gamedb/game_list.h"
 #include "gamedb/game_list_page.h"
+#include "gamedb/language.h"
+#include "gamedb/message_table.h"
 #include "gamedb/ui/database_hooks.h"
 #include "gamedb/ui/db_panel.h"
 #include "gamedb/ui/f_match_par.h"
@@ -300,12 +302,8 @@ void TDatabaseForm::PlaceHeader() {
     HeaderControl2->setGeometry(0, 0, std::max(DBPanel->width() - 17, 0), ListTop);
 }
 
-std::string TDatabaseForm::Phrase(int phrase) const {
-    return DatabaseHooks().phrase(phrase);
-}
-
 void TDatabaseForm::ShowDatabaseNotOpened() {
-    m_session.Prompt().ShowMessage(Phrase(86));
+    m_session.Prompt().ShowMessage(std::string(Phrase(86)));
 }
 
 void TDatabaseForm::UpdateDatabaseCaption() {
@@ -381,7 +379,7 @@ void TDatabaseForm::showEvent(QShowEvent* event) {
 void TDatabaseForm::SetDeletedMark(std::int32_t position, int mode) {
     Report(::SetDeletedMark(m_session.GameDatabase, m_session.GameList, position,
                             static_cast<TMarkMode>(std::clamp(mode, 1, 3))),
-           "The deleted mark was not changed");
+           Msg(TMsg::DeletedMarkNotChanged));
 }
 
 // ---- mouse, wheel and keys -----------------------------------------------------------------

@@ -163,7 +163,6 @@ class TDatabaseForm : public QDialog {
     void Perform(const TListAction& action, const TListView& before, const TListView& after);
     void PlaceHeader();
     void ReadAndRepaint();
-    std::string Phrase(int phrase) const;
     std::string BasesFolder() const; // AppDir + "Bases"
     void Report(TDbStatus status, const std::string& what);
 

@@ -5,6 +5,8 @@
 #include "gamedb/database_commands.h"
 #include "gamedb/file_chooser.h"
 #include "gamedb/game_list.h"
+#include "gamedb/language.h"
+#include "gamedb/message_table.h"
 #include "gamedb/pdn_export.h"
 #include "gamedb/pdn_import.h"
 #include "gamedb/progress.h"
@@ -14,9 +16,7 @@
 #include "gamedb/ui/db_panel.h"
 #include "gamedb/ui/f_search.h"
 #include "gamedb/ui/game_info_form.h"
-#include "platform/codepage.h"
 #include "rules/file_names.h"
-#include "rules/variant_traits.h"
 
 #include <QCoreApplication>
 #include <QScrollBar>
@@ -38,10 +38,6 @@ class TBusyWindow {
   private:
     QWidget* m_window;
 };
-
-std::string FileNameText(const std::string& fileName) {
-    return Utf8ToCp1251(fileName);
-}
 
 bool DatabaseFilesExist(const std::string& name) {
     const std::string base = StripExtension(name);
@@ -109,18 +105,13 @@ void TDatabaseForm::OpenCHBClick() {
     // A new database of the CHB file's name: never over the one this window shows, and over another
     // only when the user agrees.
     if (m_session.GameDatabase.open && SameDatabase(target, m_session.GameDatabase.indexFileName)) {
-        m_session.Prompt().ShowMessage("The database " + FileNameText(target) +
-                                       " is open in this window: nothing was imported.");
+        m_session.Prompt().ShowMessage(Msg(TMsg::ChbTargetOpenHere, {target}));
         return;
     }
     // The file does not say which variant its games are: they are read in the current one, which the
     // user confirms here.
-    const std::string into = DatabaseFilesExist(target)
-                                 ? "the database " + FileNameText(target) + ", replacing it"
-                                 : "the new database " + FileNameText(target);
-    if (!m_session.Prompt().Confirm("Read the games of " + FileNameText(*name) + " as " +
-                                    VariantTraits(variant).name + " games into " + into + "?"))
-        return;
+    const TMsg question = DatabaseFilesExist(target) ? TMsg::ChbReadIntoExisting : TMsg::ChbReadIntoNew;
+    if (!m_session.Prompt().Confirm(Msg(question, {*name, Phrase(VariantPhrase(variant)), target}))) return;
     TBusyWindow busy(this);
     ImportChbFile(*name, target, variant, m_session.Prompt(), m_session.Progress(),
                   &m_session.GameDatabase); // replaces the database as one step; it says how it went
@@ -192,7 +183,7 @@ void TDatabaseForm::Checkdatabase1Click() {
     });
     if (r.faultyGame) {
         setWindowTitle(QString::number(r.faultyGame));
-        m_session.Prompt().ShowMessage("Game " + std::to_string(r.faultyGame) + ": " + r.why + ".");
+        m_session.Prompt().ShowMessage(Msg(TMsg::CheckFaultyGame, {r.faultyGame, r.why}));
         return;
     }
     m_session.Prompt().ShowMessage("OK!");
@@ -243,8 +234,10 @@ void TDatabaseForm::ReplaceClick() {
     }
     if (!m_session.GameList.Contains(m_session.GameDatabase.currentGame)) return; // no game to replace
     const std::int32_t game = m_session.GameList[m_session.GameDatabase.currentGame].gameNumber;
-    if (!m_session.Prompt().AskYesNo(Phrase(143) + std::to_string(game) + Phrase(144))) return;
-    Report(DatabaseHooks().storeCurrentGame(m_session.GameDatabase, game), "The game was not stored");
+    if (!m_session.Prompt().AskYesNo(std::string(Phrase(143)) + std::to_string(game) +
+                                     std::string(Phrase(144))))
+        return;
+    Report(DatabaseHooks().storeCurrentGame(m_session.GameDatabase, game), Msg(TMsg::GameNotStored));
     ReadAndRepaint();
 }
 
@@ -255,7 +248,7 @@ void TDatabaseForm::Save1Click() {
     }
     if (!DatabaseHooks().editGameHeader()) return;
     const TDbStatus s = DatabaseHooks().storeCurrentGame(m_session.GameDatabase, 0);
-    Report(s, "The game was not stored");
+    Report(s, Msg(TMsg::GameNotStored));
     if (s != TDbStatus::Ok) return;
     m_session.GameDatabase.gameCount = IndexRecordCount(m_session.GameDatabase);
     ResetGameList(m_session.GameList, m_session.GameDatabase);
@@ -268,7 +261,7 @@ void TDatabaseForm::Save1Click() {
 void TDatabaseForm::DeleteClick() {
     if (!m_session.GameDatabase.open) return;
     Report(DeleteListedGames(m_session.GameDatabase, m_session.GameList, m_session.GameDatabase.currentGame),
-           "The deleted marks were not all changed");
+           Msg(TMsg::DeletedMarksNotAll));
     ReadAndRepaint();
 }
 
@@ -281,11 +274,11 @@ void TDatabaseForm::Editheader1Click() {
     const std::int32_t game = m_session.GameList[m_session.GameDatabase.currentGame].gameNumber;
     TQuickGameHeader h;
     if (const TDbStatus s = ReadQuickHeader(m_session.GameDatabase, game, h); s != TDbStatus::Ok) {
-        Report(s, "The header of game " + std::to_string(game) + " cannot be read");
+        Report(s, Msg(TMsg::HeaderUnreadable, {game}));
         return;
     }
     if (EditGameInfo(GameInfoForm(), h, &m_session.GameDatabase))
-        Report(WriteQuickHeader(m_session.GameDatabase, game, h), "The header was not stored");
+        Report(WriteQuickHeader(m_session.GameDatabase, game, h), Msg(TMsg::HeaderNotStored));
     ReadAndRepaint();
 }
 
@@ -318,7 +311,7 @@ void TDatabaseForm::SavenamestoTXT1Click() {
         m_session.FileChooser().SaveFile("Save Names", "Text File (*.txt *.TXT)", std::string());
     if (!name) return;
     if (const TIoStatus s = SavePlayerNames(m_session.GameDatabase, *name); !s)
-        m_session.Prompt().ShowMessage("I/O error: " + FileNameText(s.Message()));
+        m_session.Prompt().ShowMessage(Msg(TMsg::IoError, {s.Message()}));
 }
 
 void TDatabaseForm::CorrectNames1Click() {

@@ -27,8 +27,6 @@ struct TDatabaseHooks {
         [](TGameDatabase&, std::int32_t) { return TDbStatus::NotOpen; };
     // Asks the main window for a board redraw (mode 1 with the frame).
     std::function<void(int mode)> requestRedraw = [](int) {};
-    // Phrase k in the current language, CP1251.
-    std::function<std::string(int phrase)> phrase = [](int) { return std::string(); };
     // The program's folder with a trailing "/".
     std::function<std::string()> appDir;
     // The main window's font dialog; nothing when cancelled.

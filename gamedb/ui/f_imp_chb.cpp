@@ -1,9 +1,8 @@
 #include "gamedb/ui/f_imp_chb.h"
 
-#include "gamedb/ui/database_hooks.h"
+#include "gamedb/language.h"
+#include "gamedb/message_table.h"
 #include "gamedb/ui/title_width.h"
-
-#include "platform/codepage.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -17,12 +16,9 @@
 #include <climits>
 
 namespace {
-QString FromCp1251(const std::string& text) {
-    return QString::fromStdString(Cp1251ToUtf8(text));
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
 }
-
-// Shown in place of the estimate once the user asked to stop: the task finishes its step first.
-const char* const StoppingText = "Stopping...";
 } // namespace
 
 TFImpCHB::TFImpCHB(QWidget* parent)
@@ -57,12 +53,11 @@ void TFImpCHB::BeginProgress(const std::string& caption, const std::string& text
     m_busy = true;
     m_cancelRequested = false;
     m_estimate.Start(maximum);
-    setWindowTitle(FromCp1251(caption));
+    setWindowTitle(FromUtf8(caption));
     m_count->setText(QString::number(count));
     SetProgressText(text);
     m_estimateLabel->setText("Time estimated:");
-    const std::string cancel = DatabaseHooks().phrase(83);
-    m_cancel->setText(cancel.empty() ? QString("Cancel") : FromCp1251(cancel));
+    m_cancel->setText(QString::fromUtf8(Phrase(83)));
     m_cancel->setEnabled(true);
     // The gauge counts in int: a larger maximum (a file's size) is scaled down to fit.
     const std::int64_t max = m_estimate.Maximum();
@@ -101,7 +96,7 @@ void TFImpCHB::StepProgress(std::int64_t position, std::int64_t count) {
 void TFImpCHB::SetProgressText(const std::string& text) {
     // A long path would widen the window past the screen: its middle gives way.
     const int width = 440 - layout()->contentsMargins().left() - layout()->contentsMargins().right();
-    m_text->setText(m_text->fontMetrics().elidedText(FromCp1251(text), Qt::ElideMiddle, width));
+    m_text->setText(m_text->fontMetrics().elidedText(FromUtf8(text), Qt::ElideMiddle, width));
 }
 
 void TFImpCHB::EndProgress() {
@@ -113,7 +108,8 @@ void TFImpCHB::RequestCancel() {
     if (!m_busy || m_cancelRequested) return;
     m_cancelRequested = true;
     m_cancel->setEnabled(false);
-    m_estimateLabel->setText(StoppingText);
+    // Shown in place of the estimate: the task finishes its step first.
+    m_estimateLabel->setText(FromUtf8(Msg(TMsg::ProgressStopping)));
     repaint();
 }
 

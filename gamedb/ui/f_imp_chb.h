@@ -23,7 +23,7 @@ class TFImpCHB : public QDialog, public IProgress {
   public:
     explicit TFImpCHB(QWidget* parent = nullptr);
 
-    // Caption, text and count are CP1251. Shows the window centred on the screen.
+    // Caption and text are UTF-8. Shows the window centred on the screen.
     void BeginProgress(const std::string& caption, const std::string& text, std::int64_t maximum,
                        std::int64_t count) override;
     void StepProgress(std::int64_t position, std::int64_t count) override;

@@ -7,7 +7,7 @@
 
 #include "gamedb/game_list.h"
 #include "gamedb/game_search.h"
-#include "gamedb/ui/database_hooks.h"
+#include "gamedb/language.h"
 #include "gamedb/ui/qt_text.h"
 #include "gamedb/ui/search_board_image.h"
 #include "platform/codepage.h"
@@ -328,13 +328,8 @@ void TFSearch::DrawSearchBoard() {
 }
 
 void TFSearch::SetSideCaptions(int whitePhrase, int blackPhrase) {
-    const auto text = [](int phrase, const char* english) {
-        const std::string s = DatabaseHooks().phrase(phrase);
-        return s.empty() ? QString(english) : FromCp1251(s);
-    };
-    const auto english = [](int phrase) { return phrase == 128 ? "White moves" : "Black moves"; };
-    Whitemove->setText(text(whitePhrase, english(whitePhrase)));
-    BlackMove->setText(text(blackPhrase, english(blackPhrase)));
+    Whitemove->setText(QString::fromUtf8(Phrase(whitePhrase)));
+    BlackMove->setText(QString::fromUtf8(Phrase(blackPhrase)));
 }
 
 void TFSearch::b64Click() {

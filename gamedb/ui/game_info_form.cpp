@@ -4,7 +4,7 @@
 #include "gamedb/ui/title_width.h"
 
 #include "gamedb/game_index_record.h"
-#include "gamedb/ui/database_hooks.h"
+#include "gamedb/language.h"
 #include "gamedb/ui/qt_text.h"
 #include "platform/codepage.h"
 
@@ -260,9 +260,9 @@ void TGameInfoForm::Collect(TQuickGameHeader& h) const {
 
 void TGameInfoForm::FormShow() {
     const bool blackFirst = !SideIsWhite(0, m_variant);
-    const std::string white = DatabaseHooks().phrase(56), black = DatabaseHooks().phrase(57);
-    Label1->setText(FromCp1251(blackFirst ? black : white));
-    Label2->setText(FromCp1251(blackFirst ? white : black));
+    const QString white = QString::fromUtf8(Phrase(56)), black = QString::fromUtf8(Phrase(57));
+    Label1->setText(blackFirst ? black : white);
+    Label2->setText(blackFirst ? white : black);
 }
 
 void TGameInfoForm::showEvent(QShowEvent* event) {

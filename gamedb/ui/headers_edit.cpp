@@ -4,6 +4,7 @@
 #include "gamedb/ui/title_width.h"
 
 #include "gamedb/game_list.h"
+#include "gamedb/message_table.h"
 #include "gamedb/ui/game_info_form.h"
 #include "gamedb/ui/qt_text.h"
 #include "gamedb/user_prompt.h"
@@ -134,8 +135,8 @@ void THeadersEdit::Button1Click() {
     if (m_session) {
         const THeaderSetResult r = ApplyHeaderSet(m_session->GameDatabase, m_session->GameList, Collect());
         if (r.status != TDbStatus::Ok && r.status != TDbStatus::NotOpen)
-            m_session->Prompt().ShowMessage("The headers were set in " + std::to_string(r.changed) +
-                                            " games, then stopped: " + DbStatusText(r.status) + ".");
+            m_session->Prompt().ShowMessage(
+                Msg(TMsg::HeadersSetStopped, {r.changed, DbStatusMessage(r.status)}));
     }
     done(1);
 }

@@ -5,6 +5,7 @@
 
 #include "gamedb/file_chooser.h"
 #include "gamedb/game_list.h"
+#include "gamedb/message_table.h"
 #include "gamedb/user_prompt.h"
 #include "platform/codepage.h"
 
@@ -127,8 +128,7 @@ void TListForm::Button1Click() {
     FillTournamentGrid();
     QApplication::restoreOverrideCursor();
     if (s != TDbStatus::Ok)
-        m_session->Prompt().ShowMessage(std::string("The tournaments list was not made: ") + DbStatusText(s) +
-                                        ".");
+        m_session->Prompt().ShowMessage(Msg(TMsg::TournamentListNotMade, {DbStatusMessage(s)}));
 }
 
 void TListForm::MinCountChange() {
@@ -150,5 +150,5 @@ void TListForm::Button2Click() {
                           .SaveFile("Save List", "Text File (*.txt *.TXT)", std::string());
     if (!name) return;
     if (const TIoStatus s = SaveTournamentList(m_grid, *name); !s)
-        m_session->Prompt().ShowMessage("I/O error: " + Utf8ToCp1251(s.Message()));
+        m_session->Prompt().ShowMessage(Msg(TMsg::IoError, {s.Message()}));
 }

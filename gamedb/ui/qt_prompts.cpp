@@ -1,7 +1,6 @@
 #include "gamedb/ui/qt_prompts.h"
 
 #include "gamedb/ui/title_width.h"
-#include "platform/codepage.h"
 
 #include <QApplication>
 #include <QFileDialog>
@@ -10,8 +9,8 @@
 
 namespace {
 
-QString FromCp1251(const std::string& text) {
-    return QString::fromStdString(Cp1251ToUtf8(text));
+QString FromUtf8(const std::string& text) {
+    return QString::fromStdString(text);
 }
 
 // Runs `f` on the interface thread and returns its result.
@@ -28,7 +27,7 @@ template <class F> auto OnInterfaceThread(F f) {
 QMessageBox::StandardButton Ask(const std::string& text, QMessageBox::StandardButtons buttons,
                                 QMessageBox::StandardButton yes) {
     return OnInterfaceThread(
-        [&] { return ShowMessageBox(PromptOwner(), QMessageBox::Question, FromCp1251(text), buttons, yes); });
+        [&] { return ShowMessageBox(PromptOwner(), QMessageBox::Question, FromUtf8(text), buttons, yes); });
 }
 
 std::optional<std::string> RunDialog(QFileDialog& d) {
@@ -61,7 +60,7 @@ QMessageBox::StandardButton ShowMessageBox(QWidget* owner, QMessageBox::Icon ico
 
 void TQtUserPrompt::ShowMessage(const std::string& text) {
     OnInterfaceThread([&] {
-        return ShowMessageBox(PromptOwner(), QMessageBox::Information, FromCp1251(text), QMessageBox::Ok,
+        return ShowMessageBox(PromptOwner(), QMessageBox::Information, FromUtf8(text), QMessageBox::Ok,
                               QMessageBox::Ok);
     });
 }

@@ -1,10 +1,10 @@
 // Every small window of the program, and every message box, is as wide as its title as a window
 // manager shows it (with the program's name after it), measured in the title font, in every language.
 
-#include "app/core/phrase_table.h"
 #include "app/ui/captions.h"
 #include "app/ui/forms.h"
 #include "app/ui/shell_prompts.h"
+#include "gamedb/phrase_table.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/f_imp_chb.h"
 #include "gamedb/ui/qt_prompts.h"

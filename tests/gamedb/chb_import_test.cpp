@@ -251,7 +251,8 @@ TEST_F(ChbImport, ProgressShowsTheFileAndStepsEveryHundredRecords) {
     ASSERT_EQ(progress.calls.size(), 4u);
     EXPECT_EQ(progress.calls[0].op, 'B');
     EXPECT_EQ(progress.calls[0].caption, "Import CHB Database");
-    EXPECT_NE(progress.calls[0].text.find("\xC8\xE3\xF0\xFB.chb"), std::string::npos); // CP1251
+    EXPECT_NE(progress.calls[0].text.find("\xD0\x98\xD0\xB3\xD1\x80\xD1\x8B.chb"),
+              std::string::npos); // as named
     EXPECT_EQ(progress.calls[0].a, 250);
     EXPECT_EQ(progress.calls[0].b, 250);
     EXPECT_EQ(progress.calls[1].op, 'S');
@@ -350,4 +351,7 @@ TEST_F(ChbImport, AStopLeavesTheOldDatabaseOrKeepsTheGamesAppended) {
     EXPECT_EQ(res.status, TChbImportStatus::Cancelled);
     EXPECT_EQ(res.stored, 199);
     EXPECT_EQ(db.gameCount, 5 + 199);
+    EXPECT_EQ(res.message.substr(0, res.message.find('\n')),
+              "Import cancelled at record 200 of 300: the games imported before the stop (199) stay in the "
+              "database.");
 }

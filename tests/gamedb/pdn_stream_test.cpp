@@ -209,7 +209,8 @@ TEST(PdnExportStop, AStopEndsTheExportAndSaysHowManyGamesWereWritten) {
     CloseDatabase(db);
     EXPECT_TRUE(r.cancelled);
     EXPECT_EQ(r.written, 99);
-    EXPECT_NE(r.message.find("99 games were written"), std::string::npos) << r.message;
+    EXPECT_EQ(r.message,
+              "Export cancelled: the games written before the stop (99) stay in " + dir.File("x.pdn") + ".");
     std::string text;
     ReadWholeFile(dir.File("x.pdn"), text);
     TPdnReader back(text, gtRussian);

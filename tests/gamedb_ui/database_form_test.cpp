@@ -33,7 +33,6 @@ class DatabaseWindow : public test_support::DatabaseWindowTest<> {
     void SetUp() override {
         ASSERT_NO_FATAL_FAILURE(OpenRandomDatabase(Games, 3));
         TDatabaseHooks& h = DatabaseHooks();
-        h.phrase = [](int k) { return std::string(k == 86 ? "Database not opened." : ""); };
         h.loadGameFromList = [this] {
             loaded.push_back(session().GameDatabase.currentGame);
             return true;

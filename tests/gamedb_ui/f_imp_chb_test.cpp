@@ -49,8 +49,8 @@ TEST_F(FImpCHB, AsBuilt) {
 }
 
 TEST_F(FImpCHB, BeginStepEnd) {
-    // CP1251 caption and text: "Импорт" and "Игры.chb".
-    window.BeginProgress("Import CHB Database", "\xC8\xE3\xF0\xFB.chb", 400, 400);
+    // Texts are UTF-8.
+    window.BeginProgress("Import CHB Database", "Игры.chb", 400, 400);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.Busy());
     EXPECT_EQ(window.windowTitle(), "Import CHB Database");
@@ -70,7 +70,7 @@ TEST_F(FImpCHB, BeginStepEnd) {
     EXPECT_EQ(window.CountLabel()->text(), "400"); // a count of 0 leaves the label
     EXPECT_EQ(window.EstimateLabel()->text(), "Estimated time 00:00:30");
     // A new line of text keeps the gauge and the estimate.
-    window.SetProgressText("\xC8\xE3\xF0\xFB: 7");
+    window.SetProgressText("Игры: 7");
     EXPECT_EQ(window.TextLabel()->text(), QString::fromUtf8("Игры: 7"));
     EXPECT_EQ(window.Gauge()->value(), 100);
     window.StepProgress(100, 0);

@@ -84,7 +84,6 @@ class MatchCommand : public test_support::DatabaseWindowTest<> {
         copy.white = "Another";
         ASSERT_EQ(WriteGame(copy, 0, session().GameDatabase, true), TDbStatus::Ok);
         session().GameDatabase.gameCount = IndexRecordCount(session().GameDatabase);
-        DatabaseHooks().phrase = [](int k) { return std::string(k == 86 ? "Database not opened." : ""); };
         dialog = std::make_unique<TFMatchPar>();
         Hand(&TDatabaseForm::TDialogs::FMatchPar, dialog.get());
         Show(1000, 700);

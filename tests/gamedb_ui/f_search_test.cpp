@@ -37,12 +37,6 @@ class SearchDialog : public ::testing::Test {
     void SetUp() override {
         d = new TFSearch;
         d->SetSession(&searched);
-        DatabaseHooks().phrase = [](int k) {
-            return std::string(k == 128   ? "White moves"
-                               : k == 129 ? "Black moves"
-                               : k == 86  ? "Database not opened."
-                                          : "");
-        };
     }
     void TearDown() override {
         delete d;

@@ -23,12 +23,7 @@ namespace {
 
 class GameInfoDialog : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dialog = new TGameInfoForm;
-        DatabaseHooks().phrase = [](int k) {
-            return std::string(k == 56 ? "White" : k == 57 ? "Black" : "");
-        };
-    }
+    void SetUp() override { dialog = new TGameInfoForm; }
     void TearDown() override {
         delete dialog;
         ResetDatabaseHooks();

@@ -22,7 +22,6 @@
 #include "gamedb/pdn_export.h"
 #include "gamedb/session_commands.h"
 #include "gamedb/user_prompt.h"
-#include "platform/codepage.h"
 #include "tools/vqdb/vqdb_dump.h"
 
 #include <iostream>
@@ -37,9 +36,7 @@ namespace {
 class TStderrPrompt final : public IUserPrompt {
   public:
     explicit TStderrPrompt(bool yes = false) : m_yes(yes) {}
-    void ShowMessage(const std::string& text) override {
-        std::cerr << "vqdb: " << Cp1251ToUtf8(text) << '\n';
-    }
+    void ShowMessage(const std::string& text) override { std::cerr << "vqdb: " << text << '\n'; }
     bool Confirm(const std::string&) override { return m_yes; }
 
   private:

@@ -12,7 +12,6 @@
 #include "gamedb/game_database.h"
 #include "gamedb/game_index_record.h"
 #include "gamedb/user_prompt.h"
-#include "platform/codepage.h"
 #include "tests/support/real_copies.h"
 
 #include <array>
@@ -26,9 +25,7 @@ namespace {
 
 class TTerminalPrompt final : public IUserPrompt {
   public:
-    void ShowMessage(const std::string& text) override {
-        std::cerr << "vqdupcheck: " << Cp1251ToUtf8(text) << '\n';
-    }
+    void ShowMessage(const std::string& text) override { std::cerr << "vqdupcheck: " << text << '\n'; }
     bool Confirm(const std::string&) override { return false; }
 };
 

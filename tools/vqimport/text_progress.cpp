@@ -1,7 +1,5 @@
 #include "tools/vqimport/text_progress.h"
 
-#include "platform/codepage.h"
-
 #include <unistd.h>
 
 TTextProgress::TTextProgress(std::FILE* out) : m_out(out), m_terminal(isatty(fileno(out)) != 0) {}
@@ -10,8 +8,7 @@ void TTextProgress::BeginProgress(const std::string& caption, const std::string&
                                   std::int64_t count) {
     EndProgress();
     m_estimate.Start(maximum);
-    std::fprintf(m_out, "%s: %s (%lld)\n", Cp1251ToUtf8(caption).c_str(), Cp1251ToUtf8(text).c_str(),
-                 static_cast<long long>(count));
+    std::fprintf(m_out, "%s: %s (%lld)\n", caption.c_str(), text.c_str(), static_cast<long long>(count));
     std::fflush(m_out);
 }
 

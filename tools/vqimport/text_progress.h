@@ -1,7 +1,7 @@
 #pragma once
 // Progress of a long task on a terminal: one line that counts up with the time estimate, rewritten in
-// place; nothing but the first and last line when the stream is not a terminal. Texts are CP1251 and
-// are printed as UTF-8.
+// place; nothing but the first and last line when the stream is not a terminal. Texts are UTF-8,
+// printed as they are.
 
 #include "gamedb/progress.h"
 

@@ -14,7 +14,6 @@
 #include "gamedb/progress.h"
 #include "gamedb/ui/f_imp_chb.h"
 #include "gamedb/user_prompt.h"
-#include "platform/codepage.h"
 #include "rules/file_names.h"
 #include "tools/vqimport/text_progress.h"
 
@@ -37,12 +36,10 @@ constexpr int ExitDone = 0, ExitStopped = 1, ExitFailed = 2;
 class TTerminalPrompt final : public IUserPrompt {
   public:
     bool yes = false; // answer every question with yes
-    void ShowMessage(const std::string& text) override {
-        std::cerr << "vqimport: " << Cp1251ToUtf8(text) << '\n';
-    }
+    void ShowMessage(const std::string& text) override { std::cerr << "vqimport: " << text << '\n'; }
     bool Confirm(const std::string& text) override {
         if (yes) return true;
-        std::cerr << Cp1251ToUtf8(text) << " [y/N] " << std::flush;
+        std::cerr << text << " [y/N] " << std::flush;
         std::string answer;
         if (!std::getline(std::cin, answer)) return false;
         return !answer.empty() && (answer[0] == 'y' || answer[0] == 'Y');
@@ -158,7 +155,7 @@ int main(int argc, char** argv) {
         std::cerr << "vqimport: cannot open " << in << '\n';
         return ExitFailed;
     }
-    if (DatabaseExists(out) && !yes && !prompt.Confirm("Replace the database " + Utf8ToCp1251(out) + "?")) {
+    if (DatabaseExists(out) && !yes && !prompt.Confirm("Replace the database " + out + "?")) {
         std::cerr << "vqimport: nothing imported\n";
         return ExitFailed;
     }

@@ -1,4 +1,4 @@
-#include "app/core/language.h"
+#include "gamedb/language.h"
 
 #include <atomic>
 

@@ -1,4 +1,4 @@
-#include "app/core/phrase_table.h"
+#include "gamedb/phrase_table.h"
 
 #include "platform/codepage.h"
 
@@ -201,4 +201,9 @@ std::string_view PhraseText(int phrase, int language) {
 std::string PhraseTextCp1251(int phrase, int language) {
     // A letter CP1251 lacks keeps its base letter ("données" -> "donnees") rather than becoming "?".
     return Utf8ToCp1251BestFit(PhraseText(phrase, language));
+}
+
+int VariantPhrase(int variant) {
+    static constexpr int Phrases[7] = {5, 6, 7, 8, 9, 10, 146};
+    return variant >= 1 && variant <= 7 ? Phrases[variant - 1] : -1;
 }

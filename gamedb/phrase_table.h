@@ -37,3 +37,6 @@ std::string_view PhraseText(int phrase, int language);
 // The same as CP1251 bytes, for text that goes into models and files; a letter CP1251 lacks
 // becomes its base letter.
 std::string PhraseTextCp1251(int phrase, int language);
+
+// The phrase that names variant 1..7 (Russian .. Czech: 5 to 10 and 146), -1 for any other value.
+int VariantPhrase(int variant);
