@@ -144,25 +144,6 @@ bool SameDatabase(const std::string& a, const std::string& b) {
 
 namespace {
 
-// Collects what the target's open says, so that a copy can say it in one message with its own.
-class TCollectedPrompt final : public IUserPrompt {
-  public:
-    explicit TCollectedPrompt(IUserPrompt& to) : m_to(to) {}
-    void ShowMessage(const std::string& text) override { m_messages.push_back(text); }
-    bool Confirm(const std::string& text) override { return m_to.Confirm(text); }
-    bool AskYesNo(const std::string& text) override { return m_to.AskYesNo(text); }
-    // Passes on what was collected.
-    void Forward() {
-        for (const std::string& m : m_messages)
-            m_to.ShowMessage(m);
-        m_messages.clear();
-    }
-
-  private:
-    IUserPrompt& m_to;
-    std::vector<std::string> m_messages;
-};
-
 std::string CopyRefusedMessage(const std::string& why) {
     return Msg(TMsg::CopyRefused, {why});
 }
@@ -211,7 +192,8 @@ TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, st
         return res;
     };
     TGameDatabase to;
-    TCollectedPrompt opening(prompt);
+    // What the target's open says is kept, so that a copy can say it in one message with its own.
+    TCollectingPrompt opening(prompt);
     to.prompt = &opening;
     // A new target is built under staged names and put in place when every game is in it; an
     // existing one takes the games as one append.

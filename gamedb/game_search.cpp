@@ -127,11 +127,14 @@ constexpr std::int32_t ProgressEvery = 1000;
 
 } // namespace
 
-void RunGameSearch(const TGameDatabase& db, TGameList& list, const TSearchCriteria& c, IProgress& progress) {
+TSearchResult RunGameSearch(const TGameDatabase& db, TGameList& list, const TSearchCriteria& c,
+                            IProgress& progress) {
     list.Clear();
+    TSearchResult result;
     const std::int32_t games = db.open ? db.gameCount : 0;
+    result.total = std::max(games, 0);
     TProgressScope scope(progress, "Search", "Searching...", games, 0);
-    if (games <= 0) return;
+    if (games <= 0) return result;
 
     const TLowerTexts texts(c);
     const std::vector<std::uint8_t> players = NameAnswers(db.players, texts.white, texts.black);
@@ -159,6 +162,11 @@ void RunGameSearch(const TGameDatabase& db, TGameList& list, const TSearchCriter
             if (n % ProgressEvery == 1) {
                 progress.SetProgressText("Searching, found " + std::to_string(list.Count()) + "...");
                 progress.StepProgress(n, 0);
+                if (progress.CancelRequested()) {
+                    result.cancelled = true;
+                    result.searched = n - 1;
+                    return result;
+                }
             }
             std::uint8_t* bytes = block.data() + std::size_t(i) * IndexRecordSize;
             if (!whole &&
@@ -184,4 +192,6 @@ void RunGameSearch(const TGameDatabase& db, TGameList& list, const TSearchCriter
             list.Append(n, static_cast<std::uint16_t>(node));
         }
     }
+    result.searched = records;
+    return result;
 }

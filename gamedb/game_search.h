@@ -11,12 +11,18 @@
 
 #include <cstdint>
 
+struct TSearchResult {
+    bool cancelled = false;    // the user stopped it: `list` holds what the first `searched` games gave
+    std::int32_t searched = 0; // games looked at
+    std::int32_t total = 0;    // games of the database
+};
+
 // Searches all games 1..game count of `db` (whatever `list` held) and replaces `list` by the found
 // ones in game order: not selected, node = the found node (0 without a position search). Shows
-// progress "Search", "Searching...", then "Searching, found N..." every 1,000 games. A game whose
-// moves cannot be read is not found.
-void RunGameSearch(const TGameDatabase& db, TGameList& list, const TSearchCriteria& criteria,
-                   IProgress& progress);
+// progress "Search", "Searching...", then "Searching, found N..." every 1,000 games, and stops there
+// when the user asks. A game whose moves cannot be read is not found.
+TSearchResult RunGameSearch(const TGameDatabase& db, TGameList& list, const TSearchCriteria& criteria,
+                            IProgress& progress);
 
 // The header tests of one game, in the order the search applies them (deleted mark, tournament, year,
 // moves, comment and variation flags, names with result and ignore colours). Names are lower-cased

@@ -56,9 +56,12 @@ TDuplicateResult MatchCommand(TDatabaseSession& s, const TDuplicateOptions& opti
         s.Prompt().ShowMessage(StatusMessage(Msg(TMsg::MatchRefused), r.status));
         return r;
     }
-    // The list shows what was found, also when marking stopped part-way.
+    // The list shows what was found, also when marking stopped part-way or the user stopped it.
     if (r.status != TDbStatus::Ok)
         s.Prompt().ShowMessage(StatusMessage(Msg(TMsg::MatchStopped, {r.marked}), r.status));
+    else if (r.cancelled)
+        s.Prompt().ShowMessage(r.compared == 0 ? Msg(TMsg::MatchCancelledEarly)
+                                               : Msg(TMsg::MatchCancelled, {r.compared, r.total, r.marked}));
     if (r.unreadable > 0) s.Prompt().ShowMessage(Msg(TMsg::MatchUnreadable, {r.unreadable}));
     return r;
 }

@@ -12,3 +12,9 @@ IUserPrompt& SilentPrompt() {
     static TSilentPrompt silent;
     return silent;
 }
+
+void TCollectingPrompt::Forward() {
+    for (const std::string& m : m_messages)
+        m_to.ShowMessage(m);
+    m_messages.clear();
+}

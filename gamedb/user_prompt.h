@@ -8,6 +8,7 @@
 // the interface thread.
 
 #include <string>
+#include <vector>
 
 class IUserPrompt {
   public:
@@ -23,3 +24,18 @@ class IUserPrompt {
 // A prompt for work that was given none: messages go nowhere and every question is answered
 // Cancel. Stateless: any thread may use it.
 IUserPrompt& SilentPrompt();
+
+// Keeps the messages given to it and passes questions on at once: for work whose messages are to be
+// said later, in one place or after a progress window has closed. Forward passes on what it kept.
+class TCollectingPrompt final : public IUserPrompt {
+  public:
+    explicit TCollectingPrompt(IUserPrompt& to) : m_to(to) {}
+    void ShowMessage(const std::string& text) override { m_messages.push_back(text); }
+    bool Confirm(const std::string& text) override { return m_to.Confirm(text); }
+    bool AskYesNo(const std::string& text) override { return m_to.AskYesNo(text); }
+    void Forward();
+
+  private:
+    IUserPrompt& m_to;
+    std::vector<std::string> m_messages;
+};

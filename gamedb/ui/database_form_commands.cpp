@@ -68,16 +68,24 @@ void TDatabaseForm::ABuildtree1Click() {
         games.push_back(e.gameNumber);
     TBusyWindow busy(this);
     DBPanel->setCursor(Qt::PointingHandCursor);
-    // The builder says how it went (the records written, or why it stopped).
-    // The caption counts the games read, every 100th; the build leaves the last count there.
-    BuildBookFile(
-        StripExtension(*name) + ".cbk", m_session.GameDatabase, games,
-        [this](int gamesRead) {
-            setWindowTitle(QString::number(gamesRead));
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        },
-        m_session.Prompt());
+    const std::string book = StripExtension(*name) + ".cbk";
+    // The builder says how it went (the records written, or why it stopped), once the progress
+    // window, which lets the user stop it, is gone. The caption counts the games read, every 100th;
+    // the build leaves the last count there.
+    TCollectingPrompt said(m_session.Prompt());
+    {
+        TProgressScope scope(m_session.Progress(), std::string(Phrase(117)), book,
+                             static_cast<std::int64_t>(games.size()), 0);
+        BuildBookFile(
+            book, m_session.GameDatabase, games,
+            [this, &scope](int gamesRead) {
+                setWindowTitle(QString::number(gamesRead));
+                scope.Step(gamesRead, 0);
+            },
+            said, [&scope] { return scope.CancelRequested(); });
+    }
     DBPanel->unsetCursor();
+    said.Forward();
 }
 
 void TDatabaseForm::Report(TDbStatus status, const std::string& what) {

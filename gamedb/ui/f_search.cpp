@@ -8,6 +8,7 @@
 #include "gamedb/game_list.h"
 #include "gamedb/game_search.h"
 #include "gamedb/language.h"
+#include "gamedb/message_table.h"
 #include "gamedb/ui/qt_text.h"
 #include "gamedb/ui/search_board_image.h"
 #include "platform/codepage.h"
@@ -390,8 +391,10 @@ void TFSearch::RunSearch(const TSearchCriteria& criteria) {
     if (!m_session) return;
     TDatabaseSession& s = *m_session;
     s.SearchCriteria = criteria;
-    RunGameSearch(s.GameDatabase, s.GameList, s.SearchCriteria,
-                  s.Progress()); // ends its progress on every way out
+    const TSearchResult r = RunGameSearch(s.GameDatabase, s.GameList, s.SearchCriteria,
+                                          s.Progress()); // ends its progress on every way out
+    if (r.cancelled)
+        s.Prompt().ShowMessage(Msg(TMsg::SearchCancelled, {r.searched, r.total, s.GameListCount()}));
 }
 
 void TFSearch::Button1Click() {

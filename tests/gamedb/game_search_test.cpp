@@ -12,6 +12,7 @@
 #include "tests/support/positions.h"
 #include "tests/support/reference_game_search.h"
 
+#include <algorithm>
 #include <functional>
 #include <utility>
 
@@ -439,6 +440,12 @@ TEST_F(GameSearch, ResultOutsideTheCodesCountsAsUnknown) {
 class TRecordingProgress final : public IProgress {
   public:
     std::vector<std::string> events;
+    int cancelAfter = 0; // steps after which the user asks to stop; 0: never
+    bool CancelRequested() const override {
+        return cancelAfter > 0 && std::count_if(events.begin(), events.end(), [](const std::string& e) {
+                                      return e.starts_with("step ");
+                                  }) >= cancelAfter;
+    }
     void BeginProgress(const std::string& caption, const std::string& text, std::int64_t maximum,
                        std::int64_t) override {
         events.push_back("begin " + caption + " / " + text + " / " + std::to_string(maximum));
@@ -476,6 +483,38 @@ TEST_F(GameSearch, ProgressEveryThousandGamesWithTheCountFound) {
                                         "step 1", "Searching, found " + std::to_string(before1001) + "...",
                                         "step 1001", "Searching, found " + std::to_string(before2001) + "...",
                                         "step 2001", "end"}));
+}
+
+TEST_F(GameSearch, AStopAskedAtAStepEndsTheSearchWithWhatTheGamesBeforeGave) {
+    std::vector<TGameIndexRecord> records(2500);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].result = static_cast<std::uint8_t>(i * 7 % 6);
+    ASSERT_EQ(ReplaceIndexFile(db, records), TDbStatus::Ok);
+    TSearchCriteria c;
+    c.results = {0, 0, 0, 0, 0, 0};
+    c.ignoreColours = true;
+    c.results[grDraw] = 1;
+    TGameList all;
+    RunGameSearch(db, all, c, SilentProgress());
+    TGameList list;
+    TRecordingProgress progress;
+    progress.cancelAfter = 2; // asked while the window showed game 1001
+    const TSearchResult r = RunGameSearch(db, list, c, progress);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_EQ(r.searched, 1000);
+    EXPECT_EQ(r.total, 2500);
+    std::vector<std::int32_t> expected, found;
+    for (const TGameListEntry& e : all.Entries())
+        if (e.gameNumber <= 1000) expected.push_back(e.gameNumber);
+    for (const TGameListEntry& e : list.Entries())
+        found.push_back(e.gameNumber);
+    EXPECT_EQ(found, expected);
+    EXPECT_EQ(progress.events.back(), "end");
+    // Not asked: every game.
+    const TSearchResult whole = RunGameSearch(db, list, c, SilentProgress());
+    EXPECT_FALSE(whole.cancelled);
+    EXPECT_EQ(whole.searched, 2500);
+    EXPECT_EQ(list.Count(), all.Count());
 }
 
 // ---- The fast search against the reference ----

@@ -1,13 +1,15 @@
 // What the database side says reaches the user in the user's language: each kind of message, made
-// the way the program makes it (imports, opens, copies, exports, the tree), said in Russian
+// the way the program makes it (imports, opens, copies, matches, exports, the tree), said in Russian
 // with no English left but file names and the system's own texts.
 
 #include "chb_test_file.h"
 #include "gamedb/book_builder.h"
 #include "gamedb/chb_import.h"
 #include "gamedb/database_commands.h"
+#include "gamedb/database_session.h"
 #include "gamedb/pdn_export.h"
 #include "gamedb/pdn_import.h"
+#include "gamedb/session_commands.h"
 #include "gamedb_test_util.h"
 #include "tests/support/language_check.h"
 
@@ -155,6 +157,20 @@ TEST_F(MessagesInLanguage, EveryKindOfMessageIsSaidInRussian) {
              prompt.answers = {true}; // to "Create new?"
              CopyListedGames(from, list, 1, Path("to.vqb"), stop);
              CloseDatabase(from);
+         }},
+        {"matching cancelled part-way, and before any game was compared",
+         [&] {
+             TDatabaseSession s;
+             s.GameDatabase.prompt = &prompt;
+             ASSERT_EQ(OpenDatabase(Database("dups.vqb", 400, 300), s.GameDatabase), TOpenResult::Opened);
+             TDuplicateOptions options;
+             options.fast = false;
+             for (int steps : {3, 1}) {
+                 TCancelAfter stop(steps);
+                 s.progress = &stop;
+                 MatchCommand(s, options);
+             }
+             s.progress = nullptr;
          }},
         {"a PDN export cancelled, and the tree build cancelled",
          [&] {
