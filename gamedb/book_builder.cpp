@@ -1,5 +1,6 @@
 #include "gamedb/book_builder.h"
 
+#include "gamedb/book_file.h"
 #include "gamedb/game_index_record.h"
 #include "gamedb/opening_book.h"
 #include "gamedb/user_prompt.h"
@@ -268,14 +269,23 @@ TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
             ++report.skippedGames;
     }
     report.positions = static_cast<std::int64_t>(builder.PositionCount());
+    RemoveBookLeftovers(fileName);
     TAtomicFileWriter out;
     TIoStatus status = out.Open(fileName);
+    // Held from before the first write: a temporary file with data that no one holds is a leftover.
+    const TBookTemporaryLock held(out.TemporaryPath());
     std::int64_t records = -1;
     if (status)
         records =
             builder.Finish([&](const std::uint8_t* data, std::size_t n) { return out.Write(data, n).Ok(); });
     if (status && records < 0) status = out.Status();
     if (status) status = out.Commit();
+    if (!status && out.Replaced()) {
+        // Only the folder sync failed: the new book is there, it may just not survive a power cut.
+        report.warning = "The new book is in place, but " + status.Message() +
+                         ": after a power cut the old book may be back";
+        status = {};
+    }
     if (!status) {
         report.error = status.Message();
         return report;
@@ -294,6 +304,7 @@ TBookBuildReport BuildBookFile(const std::string& fileName, const TGameDatabase&
         std::string text = "Total " + std::to_string(report.records);
         if (report.skippedGames > 0)
             text += "\nGames left out as damaged: " + std::to_string(report.skippedGames);
+        if (!report.warning.empty()) text += "\n" + report.warning;
         prompt.ShowMessage(text);
     } else {
         prompt.ShowMessage(report.error);
