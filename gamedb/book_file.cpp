@@ -16,8 +16,10 @@
 #include <unistd.h>
 
 namespace {
-// A build's temporary file that has been there this long without data is no longer being set up.
-constexpr time_t LeftoverAge = 60;
+// A build's temporary file that has been there this long without data is no longer being set up
+// (a build locks it microseconds after making it). Were a build held up longer than this in that
+// moment, its rename would fail and leave the old book: nothing is lost.
+constexpr time_t LeftoverAge = 10;
 
 // The temporary names of `target` as the atomic writer makes them: the name (cut to 200 bytes),
 // ".tmp-" and six of [0-9a-z].

@@ -18,8 +18,8 @@
 // A build writes the new book into a temporary file beside it ("<book>.tmp-XXXXXX", as every
 // atomic rewrite does) and renames it over the book; a build that is killed leaves that file, as
 // large as the book. A build holds TBookTemporaryLock on its temporary file from before its first
-// write to its end, so such a file that no process holds, and that holds data or is older than a
-// minute (the moment between its creation and the lock), is a leftover. RemoveBookLeftovers
+// write to its end, so such a file that no process holds, and that holds data or is older than ten
+// seconds (the moment between its creation and the lock), is a leftover. RemoveBookLeftovers
 // removes those of the book `path` (a link is followed, as the build follows it); the build and the
 // book's opening call it. Best effort and silent: a folder that cannot be read or written keeps
 // them.
