@@ -1,5 +1,6 @@
 #include "gamedb/book_builder.h"
 
+#include "gamedb/book_file.h"
 #include "gamedb/game_block_reader.h"
 #include "gamedb/game_index_record.h"
 #include "gamedb/game_list_sort.h"
@@ -437,8 +438,11 @@ TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
         }
     }
     report.positions = static_cast<std::int64_t>(builder.PositionCount());
+    RemoveBookLeftovers(fileName);
     TAtomicFileWriter out;
     TIoStatus status = out.Open(fileName);
+    // Held from before the first write: a temporary file with data that no one holds is a leftover.
+    const TBookTemporaryLock held(out.TemporaryPath());
     std::int64_t records = -1;
     if (status)
         records =
@@ -446,6 +450,11 @@ TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
     if (status && records < 0)
         status = builder.Error().empty() ? out.Status() : TIoStatus::Failure(builder.Error());
     if (status) status = out.Commit();
+    if (!status && out.Replaced()) {
+        // Only the folder sync failed: the new book is there, it may just not survive a power cut.
+        report.warning = Msg(TMsg::BookInPlaceNotSynced, {status.Message()});
+        status = {};
+    }
     if (!status) {
         report.error = Msg(TMsg::BookNotWritten, {fileName, status.Message()});
         return report;
@@ -463,6 +472,7 @@ TBookBuildReport BuildBookFile(const std::string& fileName, const TGameDatabase&
     if (report.ok) {
         std::string text = "Total " + std::to_string(report.records);
         if (report.skippedGames > 0) text += "\n" + Msg(TMsg::BookDamagedLeftOut, {report.skippedGames});
+        if (!report.warning.empty()) text += "\n" + report.warning;
         prompt.ShowMessage(text);
     } else {
         prompt.ShowMessage(report.error);

@@ -93,6 +93,7 @@ struct TBookBuildReport {
     std::int64_t positions = 0; // positions added from the games
     int skippedGames = 0;       // games the database could not give (damaged, unreadable)
     std::string error;          // what failed, with the system's reason
+    std::string warning;        // a build that is done, but not as safely as it should be
 };
 
 // Adds the games `games` (numbers in `db`, in this order) to the book `fileName`: reads the book

@@ -15,11 +15,33 @@
 #include <memory>
 #include <string>
 
+// A build writes the new book into a temporary file beside it ("<book>.tmp-XXXXXX", as every
+// atomic rewrite does) and renames it over the book; a build that is killed leaves that file, as
+// large as the book. A build holds TBookTemporaryLock on its temporary file from before its first
+// write to its end, so such a file that no process holds, and that holds data or is older than ten
+// seconds (the moment between its creation and the lock), is a leftover. RemoveBookLeftovers
+// removes those of the book `path` (a link is followed, as the build follows it); the build and the
+// book's opening call it. Best effort and silent: a folder that cannot be read or written keeps
+// them.
+void RemoveBookLeftovers(const std::string& path);
+
+class TBookTemporaryLock {
+  public:
+    // Takes an exclusive lock (flock) on the file, waiting while a RemoveBookLeftovers looks at it.
+    explicit TBookTemporaryLock(const std::string& temporaryPath);
+    ~TBookTemporaryLock();
+    TBookTemporaryLock(const TBookTemporaryLock&) = delete;
+    TBookTemporaryLock& operator=(const TBookTemporaryLock&) = delete;
+
+  private:
+    int m_fd = -1;
+};
+
 class TBookFile {
   public:
     // Opens `path` for reading; the record count is its size divided by 32 (a partial record at the
     // end is not read). nullptr, with the system's error text in `error`, when it cannot be opened
-    // or is not a regular file.
+    // or is not a regular file. Leftovers of killed builds of the book are removed first.
     static std::unique_ptr<TBookFile> Open(const std::string& path, std::string* error = nullptr);
     ~TBookFile();
     TBookFile(const TBookFile&) = delete;

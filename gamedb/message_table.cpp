@@ -724,6 +724,12 @@ constexpr TMessageRow kRows[] = {
         "Partidas danificadas deixadas de fora: %1",
         "Parties endommagées laissées de côté : %1",
         "Partite danneggiate escluse: %1"}},
+    {TMsg::BookInPlaceNotSynced, {
+        "The new book is in place, but %1: after a power cut the old book may be back.",
+        "Новая книга на месте, но %1: после сбоя питания может вернуться прежняя книга.",
+        "O novo livro está no lugar, mas %1: após uma falta de energia o livro anterior pode voltar.",
+        "La nouvelle bibliothèque est en place, mais %1 : après une coupure de courant, l'ancienne peut revenir.",
+        "Il nuovo libro è al suo posto, ma %1: dopo un'interruzione di corrente potrebbe tornare il libro precedente."}},
 
     {TMsg::ProgressStopping, {"Stopping...", "Остановка...", "Parando...", "Arrêt en cours...", "Interruzione in corso..."}},
 

@@ -166,6 +166,7 @@ enum class TMsg : int {
     BookCancelled,
     BookNotWritten,
     BookDamagedLeftOut,
+    BookInPlaceNotSynced,
     // The progress window.
     ProgressStopping,
     // The main window.

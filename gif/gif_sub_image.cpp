@@ -284,6 +284,14 @@ void TGIFSubImage::SaveToStream(TStream& stream) {
     WriteRaster(stream);
 }
 
+std::int64_t GIFMaxPixelsFromBytes(std::int64_t bytes) {
+    if (bytes <= 0) return 0;
+    bytes = std::min<std::int64_t>(bytes, std::int64_t(1) << 40);
+    const std::int64_t codes = bytes * 4;
+    // Short data: strings of 1, 2, 3 ... pixels. Long data: 4096 pixels for every 12 bits at best.
+    return std::min(codes * (codes + 1) / 2, bytes * 8 * 4096 / 12);
+}
+
 void TGIFSubImage::LoadFromStream(TStream& stream) {
     LoadFromStream(stream, GIFMaxFramePixels);
 }
@@ -319,6 +327,8 @@ void TGIFSubImage::LoadFromStream(TStream& stream, std::int64_t pixelBudget) {
 
         const std::int64_t pixels = static_cast<std::int64_t>(m_Width) * m_Height;
         if (pixels > pixelBudget) Error("Invalid image dimensions");
+        if (pixels > std::max(GIFSmallFramePixels, GIFMaxPixelsFromBytes(stream.Size() - stream.Position())))
+            Error("Invalid image dimensions");
         ReadRaster(stream);
     } catch (...) {
         Clear();
@@ -368,6 +378,9 @@ void TGIFImageList::SaveToStream(TStream& stream) {
 
 void TGIFImageList::LoadFromStream(TStream& stream) {
     const std::int64_t size = stream.Size();
+    // What all frames together may hold: what the rest of the stream could give.
+    const std::int64_t budget = std::min(
+        GIFMaxImagePixels, std::max(GIFSmallFramePixels, GIFMaxPixelsFromBytes(size - stream.Position())));
     std::int64_t pixels = 0;
     for (;;) {
         int b;
@@ -382,7 +395,7 @@ void TGIFImageList::LoadFromStream(TStream& stream) {
             break;
         }
         auto frame = std::make_unique<TGIFSubImage>(m_Owner);
-        frame->LoadFromStream(stream, std::min(GIFMaxFramePixels, GIFMaxImagePixels - pixels));
+        frame->LoadFromStream(stream, std::min(GIFMaxFramePixels, budget - pixels));
         pixels += static_cast<std::int64_t>(frame->Data().size());
         Add(std::move(frame));
         if (m_Owner && size > 0)

@@ -22,6 +22,13 @@ class TGIFGraphicControlExtension;
 // larger frames are refused as "Invalid image dimensions" before anything is allocated.
 constexpr std::int64_t GIFMaxFramePixels = std::int64_t(1) << 26;
 constexpr std::int64_t GIFMaxImagePixels = std::int64_t(1) << 28;
+// The most pixels that `bytes` of LZW data can give: a code takes at least 2 bits, the string of
+// the k-th code after a clear holds at most k pixels, and a code of w bits at most 2^w (so no more
+// than 4096 pixels in 12 bits). The frames read from a stream together may have no more pixels
+// than the rest of the stream can give, or than GIFSmallFramePixels: a frame whose data ends early
+// still loads, but the header of a short file cannot ask for memory that no data of it could fill.
+std::int64_t GIFMaxPixelsFromBytes(std::int64_t bytes);
+constexpr std::int64_t GIFSmallFramePixels = std::int64_t(1) << 16;
 
 // One frame.
 class TGIFSubImage : public TGIFItem, public IGIFColorMapOwner, public IGIFExtensionOwner {

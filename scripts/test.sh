@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds and runs the tests in three trees, warnings as errors in each: a normal build, an
 # ASan+UBSan build, and a ThreadSanitizer build of the tests that start threads (CTest label
-# "threads"). Tests labelled "slow" are left to be run by hand. Each tree's build and test time is
-# printed at the end.
+# "threads"). Tests labelled "slow" are left to be run by hand. A fourth tree is built with clang:
+# the libFuzzer programs, each run once over its seeds. Each tree's build and test time is printed
+# at the end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 started=$SECONDS
@@ -43,6 +44,16 @@ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_
 timed "build-tsan: build" cmake --build build-tsan -j "$jobs" --target vq_thread_tests
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 VQ_STRESS_BURSTS=2000 \
     timed "build-tsan: tests" ctest --test-dir build-tsan --output-on-failure -j "$jobs" --timeout 600 -L threads -LE slow
+
+# clang compiles the project once, so that the README's libFuzzer tree keeps building: its programs
+# link every reader's library, the windows' too (the rest of the project compiles with clang as well,
+# but is not built here: that would add minutes). clang's ThreadSanitizer cannot serve: its shared
+# runtime, which the engine libraries need, crashes at start-up in clang 14.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="${opt/-O2/-O1}" -DCMAKE_C_FLAGS_RELWITHDEBINFO="${opt/-O2/-O1}" \
+    -DVQ_LIBFUZZER=ON -DVQ_SANITIZE=ON -DVQ_BENCH=OFF -DVQ_WERROR=ON >/dev/null
+timed "build-fuzz: build" cmake --build build-fuzz -j "$jobs" --target vq_libfuzzer
+timed "build-fuzz: seeds" scripts/fuzz_all.sh -s -b build-fuzz -p "$jobs" -j "$jobs"
 
 printf '%s\n' "${times[@]}"
 printf '%-18s %4d s\n' "all" $((SECONDS - started))

@@ -39,15 +39,19 @@ std::string OneLine(std::string s) {
 
 TIniFile::TIniFile(std::string path) : m_path(std::move(path)) {
     std::string text;
-    // A settings file is small; anything this large is not one.
-    if (ReadWholeFile(m_path, text, 16 << 20)) {
+    const TIoStatus read = ReadWholeFile(m_path, text, MaxBytes);
+    if (read) {
         Parse(text);
         return;
     }
-    // There but not a file (a FIFO, a folder, a device): the user's, not ours to replace.
+    // Only a file that is not there may be written from defaults. Anything else is the user's and
+    // may hold settings this run cannot see (no permission, an I/O error, too large, a FIFO, a
+    // folder): writing defaults over it would lose them.
     struct stat st {};
-    if (::stat(m_path.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
-        m_refused = m_path + " is not a regular file: the settings file is ignored";
+    const bool there = ::stat(m_path.c_str(), &st) == 0;
+    if (!there && errno == ENOENT) return;
+    m_refused = (there && !S_ISREG(st.st_mode) ? m_path + " is not a regular file" : read.Message()) +
+                ": the settings file is ignored and will not be written at exit";
 }
 
 void TIniFile::Parse(const std::string& text) {
@@ -164,7 +168,7 @@ std::string TIniFile::Serialize() const {
 
 bool TIniFile::Save(std::string* error) const {
     if (!m_refused.empty()) {
-        if (error) *error = m_path + " is not a regular file: not written over";
+        if (error) *error = m_path + " could not be read at start-up: not written over";
         return false;
     }
     const TIoStatus s = AtomicWriteFile(m_path, Serialize());

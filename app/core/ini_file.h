@@ -1,26 +1,31 @@
 #pragma once
 // The settings-file codec: a sectioned text file ("[Section]", then "Key=Value" lines).
 // Section and key names compare without regard to letter case; values are kept as they stand
-// (no escapes, no splitting at commas). A missing or unreadable file reads as empty, so every
-// read returns its default; so does a name that is not a regular file (a FIFO, a folder, a
-// device), which is also never written over. Single-threaded: the user-interface thread owns the
-// one instance.
+// (no escapes, no splitting at commas). A missing file reads as empty, so every read returns its
+// default. A name that is there but cannot be read whole (no permission, an I/O error, larger than
+// MaxBytes, a FIFO, a folder, a device) reads as empty too and is never written over: it may hold
+// the user's settings. Single-threaded: the user-interface thread owns the one instance.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
 class TIniFile {
   public:
+    // A settings file is small; a larger file is not read.
+    static constexpr std::size_t MaxBytes = 16 << 20;
+
     TIniFile() = default;
-    // Reads `path`; a missing or unreadable file leaves the object empty (not an error). A name
-    // that is there but is no regular file is not read either (nothing waits on it) and is kept:
+    // Reads `path`; a missing file leaves the object empty (not an error). A name that is there but
+    // cannot be read whole leaves it empty as well (nothing waits on a FIFO) and is kept:
     // Refused() says why, and Save() leaves it alone.
     explicit TIniFile(std::string path);
 
     const std::string& Path() const { return m_path; }
-    // Why the file was ignored, naming it: "... is not a regular file", or empty when it was read
-    // or is missing.
+    // Why the file was ignored, one line naming the file and the reason ("cannot open
+    // /a/tavrix.ini: Permission denied", "... is not a regular file", ...) and that it will not be
+    // written; empty when it was read or is missing.
     const std::string& Refused() const { return m_refused; }
 
     std::optional<std::string> Find(const std::string& section, const std::string& key) const;

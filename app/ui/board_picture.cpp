@@ -6,9 +6,12 @@
 #include "app/core/shell_state.h"
 #include "platform/file_io.h"
 
+#include <QBuffer>
 #include <QFont>
+#include <QImageReader>
 #include <QPainter>
 
+#include <climits>
 #include <vector>
 
 namespace {
@@ -50,8 +53,26 @@ QImage TBoardPicture::BuiltInPiecePicture(int index) {
 QImage LoadPictureFile(const std::string& path) {
     std::vector<std::uint8_t> bytes;
     if (!ReadWholeFile(path, bytes, 64 << 20)) return {};
+    return DecodePiecePicture(bytes.data(), bytes.size());
+}
+
+QImage DecodePiecePicture(const std::uint8_t* data, std::size_t size) {
+    if (!data || size == 0 || size > std::size_t(INT_MAX)) return {};
+    QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // A board-sized picture at 4 bytes a pixel is 3 MB; formats whose header gives no size are held
+    // to that as well.
+    reader.setAllocationLimit(8);
+    const QSize announced = reader.size();
+    if (announced.isValid() &&
+        (announced.width() > BoardPictureSize || announced.height() > BoardPictureSize))
+        return {};
     QImage img;
-    img.loadFromData(bytes.data(), static_cast<int>(bytes.size()));
+    if (!reader.read(&img)) return {};
+    if (img.width() > BoardPictureSize || img.height() > BoardPictureSize) return {};
     return img;
 }
 

@@ -9,12 +9,17 @@
 
 class QPainter;
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
 // A picture (any format Qt reads) from the file `path`, read as bytes first; a null image when it
 // cannot be read, also when the name is no regular file (nothing waits on a FIFO or reads a device).
 QImage LoadPictureFile(const std::string& path);
+// The same from the file's bytes. A piece is drawn on the board picture, so a picture larger than it
+// (BoardPictureSize a side) is refused from its header alone, before anything is allocated.
+QImage DecodePiecePicture(const std::uint8_t* data, std::size_t size);
 
 // What one drawing needs; DrawBoard fills it from the process-wide state.
 struct TBoardView {

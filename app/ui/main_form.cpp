@@ -267,9 +267,10 @@ void TMainForm::FormCloseQuery() {
     m_settingsFile->WriteString("Main", "Database", s.database);
     CloseDatabase();
     WriteShellSettings(*m_settingsFile, s);
-    // One atomic save: a failure leaves the old file as it was.
+    // One atomic save: a failure leaves the old file as it was. A file that could not be read at
+    // start-up was named on stderr then, and is left as it is.
     std::string error;
-    if (!m_settingsFile->Save(&error))
+    if (m_settingsFile->Refused().empty() && !m_settingsFile->Save(&error))
         std::fprintf(stderr, "tavrix: settings not saved: %s\n", error.c_str());
     delete m_settingsFile;
     m_settingsFile = nullptr;

@@ -124,8 +124,8 @@ void TMainForm::BuildMenus() {
         QAction* a = AddItem(board, name, text);
         a->setCheckable(true);
         sizes->addAction(a);
-        connect(a, &QAction::triggered, this, [this, command] {
-            (this->*command)();
+        connect(a, &QAction::triggered, this, [this, click = command] {
+            (this->*click)();
             RefreshBoardSizeMarks();
         });
     }

@@ -114,20 +114,26 @@ int run_set(engine_context& ctx, const std::vector<std::string_view>& words, cha
     if (!known || !parse_int(value_word, n)) return refuse();
 
     if (name == "hashsize") {
-        if (n == 0) {
-            reply_printf(reply, "hashsize not changed, 0 rejected");
+        // Below or above the table's range the nearest size is set, and said.
+        const int megabytes = usable_hash_megabytes(n);
+        if (megabytes < 0) {
+            reply_printf(reply, "hashsize not changed, %d rejected", n);
             return 1;
         }
-        if (n != ctx.hash().requested_megabytes()) {
-            s.hash_megabytes = n;
-            ctx.hash().alloc(n, [&ctx](const char* text) { ctx.log(text); });
-            reg.write_dword("HashSize", n);
+        if (megabytes != ctx.hash().requested_megabytes()) {
+            s.hash_megabytes = megabytes;
+            ctx.hash().alloc(megabytes, [&ctx](const char* text) { ctx.log(text); });
+            reg.write_dword("HashSize", megabytes);
         }
-        reply_printf(reply, "hashsize set to %dmb", n);
+        reply_printf(reply, "hashsize set to %dmb", megabytes);
     } else if (name == "p1" || name == "p2") {
         (name == "p1" ? s.p1 : s.p2) = n;
         reply_printf(reply, "%s set to %d", name == "p1" ? "p1" : "p2", n);
     } else if (name == "book") {
+        if (usable_book_kind(n) < 0) {
+            reply_printf(reply, "opening book not changed, %d rejected", n);
+            return 1;
+        }
         if (n != s.book) {
             s.book = n;
             reg.write_dword("UseBook", n);
@@ -140,6 +146,10 @@ int run_set(engine_context& ctx, const std::vector<std::string_view>& words, cha
         }
         reply_printf(reply, "allscores set to %d", n);
     } else if (name == "dbpieces") {
+        if (usable_count(n) < 0) {
+            reply_printf(reply, "dbpieces not changed, %d rejected", n);
+            return 1;
+        }
         if (n != s.db_pieces) {
             s.db_pieces = n;
             close_endgame_db(ctx.db());
@@ -147,8 +157,8 @@ int run_set(engine_context& ctx, const std::vector<std::string_view>& words, cha
         }
         reply_printf(reply, "dbpieces set to %d", n);
     } else if (name == "dbmbytes") {
-        if (n == 0) {
-            reply_printf(reply, "dbmbytes not changed, 0 rejected");
+        if (n == 0 || usable_count(n) < 0) {
+            reply_printf(reply, "dbmbytes not changed, %d rejected", n);
             return 1;
         }
         if (n != s.db_megabytes) {

@@ -44,7 +44,8 @@ void engine_context::init() {
         m_base_directory = std::filesystem::current_path(ec).string();
         if (m_use_files) set_up_files();
         eval::init_bit_tables();
-        if (m_use_files) m_registry.read_dword("HashSize", m_settings.hash_megabytes);
+        if (m_use_files)
+            m_registry.read_usable_dword("HashSize", m_settings.hash_megabytes, usable_hash_megabytes);
         // A failed allocation leaves the smallest table (or none, which the table's users tolerate).
         m_hash.alloc(m_settings.hash_megabytes, [this](const char* text) { log(text); });
         if (m_use_files) {
@@ -52,7 +53,7 @@ void engine_context::init() {
             std::snprintf(line, sizeof line, "hashsize %d\n", m_settings.hash_megabytes);
             log(line);
             m_registry.read_dword("AllScores", m_settings.allscores);
-            m_registry.read_dword("UseBook", m_settings.book);
+            m_registry.read_usable_dword("UseBook", m_settings.book, usable_book_kind);
             m_registry.write_string("Version", engine_version_text);
         }
         eval::init_eval_tables();
@@ -83,7 +84,8 @@ void engine_context::set_up_files() {
     }
     // Stored paths over their limits count as missing.
     if (!m_registry.read_string("DBPath", m_settings.db_path, 99)) m_settings.db_path = "db";
-    if (!m_registry.read_dword("DBMbytes", m_settings.db_megabytes)) m_settings.db_megabytes = 0;
+    m_settings.db_megabytes = 0;
+    m_registry.read_usable_dword("DBMbytes", m_settings.db_megabytes, usable_count);
     m_registry.read_string("MtcPath", m_settings.mtc_path, 103);
     identify_endgame_db(*this);
     load_book_file(m_book, book_path(m_settings.book_file), [this](const char* text) { log(text); });

@@ -103,6 +103,13 @@ bool registry_store::read_dword(const char* name, int& value) const {
     return parse_int(raw.substr(6), value);
 }
 
+bool registry_store::read_usable_dword(const char* name, int& value, int (*usable)(int)) const {
+    int stored = 0;
+    if (!read_dword(name, stored) || usable(stored) < 0) return false;
+    value = usable(stored);
+    return true;
+}
+
 bool registry_store::read_string(const char* name, std::string& text, std::size_t max_length) const {
     std::string raw;
     if (!read_raw(name, raw) || raw.rfind("sz:", 0) != 0 || raw.size() - 3 > max_length) return false;

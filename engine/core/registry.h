@@ -25,6 +25,9 @@ class registry_store {
     // number within int (dword) or longer than `max_length` (sz): the caller keeps its default.
     bool read_dword(const char* name, int& value) const;
     bool read_string(const char* name, std::string& text, std::size_t max_length) const;
+    // A number as read_dword reads it, made into the value the engine uses by `usable` (which
+    // gives -1 for a value it would not use: then `value` keeps what it held, and false).
+    bool read_usable_dword(const char* name, int& value, int (*usable)(int)) const;
     // False when the file cannot be rewritten; the old file stays.
     bool write_dword(const char* name, int value) const;
     bool write_string(const char* name, const std::string& text) const;

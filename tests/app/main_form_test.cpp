@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <cstdio>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
@@ -339,6 +341,40 @@ TEST_F(MainFormTest, DefaultColorsAskForARestartWhenPicturesAreMissing) {
     EXPECT_EQ(Shell.DarkSquareColor, DefaultDarkSquareColor);
     EXPECT_EQ(Shell.PiecePictures[0], Shell.AppDir + "Pics/default/bk.bmp");
     EXPECT_EQ(prompts.messages, QStringList{"To see changes for figures please restart application"});
+}
+
+TEST_F(MainFormTest, ASettingsFileThatCannotBeReadWholeIsLeftAsItIs) {
+    // The user's settings and then a sparse tail past the settings file's limit.
+    { std::ofstream(Ini()) << "[Main]\nLanguage=2\nSound=0\n"; }
+    std::filesystem::resize_file(Ini(), TIniFile::MaxBytes + 100);
+    const auto bytes = [this] {
+        std::ifstream in(Ini(), std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    };
+    const std::string before = bytes();
+    // What the program says on stderr, kept in a file while it runs.
+    const std::string said = Dir() + "/stderr.txt";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int out = ::open(said.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(out, 0);
+    ::dup2(out, 2);
+    ::close(out);
+    Start();
+    EXPECT_EQ(CurrentLanguage(), 1); // the defaults
+    EXPECT_TRUE(Shell.SoundOn);
+    Stop();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    EXPECT_EQ(bytes(), before);
+    std::ifstream log(said);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(log, line);)
+        if (line.find("tavrix.ini") != std::string::npos) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("larger than"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[0].find("will not be written at exit"), std::string::npos) << lines[0];
 }
 
 TEST_F(MainFormTest, SettingsFollowTheCurrentDirectoryHoweverLongItsName) {

@@ -6,11 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
+using test_support::ReadBytes;
+using test_support::TBytes;
+using test_support::WriteText;
 
 namespace {
 class TempDir {
@@ -226,6 +235,69 @@ TEST(IniFileTest, ASettingsFileThatIsNoRegularFileIsIgnoredAndKept) {
     fresh.WriteInteger("Main", "Language", 2);
     EXPECT_TRUE(fresh.Save());
     EXPECT_EQ(TIniFile(d.File("new.ini")).ReadInteger("Main", "Language", 1), 2);
+}
+
+// A file's bytes, or where a link points: what must not change.
+static std::string Snapshot(const std::string& path) {
+    std::error_code ec;
+    if (fs::is_symlink(path, ec)) return "link to " + fs::read_symlink(path, ec).string();
+    const TBytes bytes = ReadBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// A settings file that is there but cannot be read whole may hold the user's settings: it gives the
+// defaults, says which file and why, and the save at exit leaves it byte for byte as it was (it used
+// to be replaced by the defaults, so "Language=2" was lost on every run).
+TEST(IniFileTest, ASettingsFileThatCannotBeReadWholeIsKept) {
+    const std::string kept = "[Main]\nLanguage=2\nSound=0\n";
+    struct TCase {
+        const char* name;
+        std::function<bool(const std::string& path)> make; // false: cannot be made here
+        const char* reason;
+        bool asOtherUser; // read as a user other than root, who reads every file
+    };
+    const TCase cases[] = {
+        {"larger than the limit",
+         [&](const std::string& p) {
+             // The user's settings first, then a sparse tail: no disk space is used.
+             return WriteText(p, kept) && ::truncate(p.c_str(), TIniFile::MaxBytes + 1) == 0;
+         },
+         "is larger than", false},
+        {"no permission to read",
+         [&](const std::string& p) { return WriteText(p, kept) && ::chmod(p.c_str(), 0) == 0; },
+         "Permission denied", true},
+        {"an I/O error", // reading this process's memory at address 0 fails with EIO
+         [](const std::string& p) { return ::symlink("/proc/self/mem", p.c_str()) == 0; },
+         "Input/output error", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test_support::TTempDir d("settings_unread");
+        ::chmod(d.Path().c_str(), 0755); // another user may look into it
+        const std::string path = d.File("tavrix.ini");
+        ASSERT_TRUE(c.make(path));
+        const std::string before = Snapshot(path);
+        std::optional<TIniFile> ini;
+        if (c.asOtherUser && ::geteuid() == 0) {
+            if (::seteuid(65534) != 0) {
+                std::printf("[  SKIPPED ] %s: cannot act as another user here\n", c.name);
+                continue;
+            }
+            ini.emplace(path);
+            ASSERT_EQ(::seteuid(0), 0);
+        } else {
+            ini.emplace(path);
+        }
+        EXPECT_EQ(ini->Serialize(), ""); // every key gives its default
+        EXPECT_NE(ini->Refused().find(path), std::string::npos) << ini->Refused();
+        EXPECT_NE(ini->Refused().find(c.reason), std::string::npos) << ini->Refused();
+        EXPECT_NE(ini->Refused().find("will not be written"), std::string::npos) << ini->Refused();
+        EXPECT_EQ(ini->Refused().find('\n'), std::string::npos); // one line on stderr
+        WriteShellSettings(*ini, Changed(d.Dir()));
+        EXPECT_FALSE(ini->Save());
+        EXPECT_EQ(Snapshot(path), before);
+        EXPECT_EQ(d.List(), std::vector<std::string>{"tavrix.ini"}); // no temporary file left
+    }
 }
 
 TEST(IniFileTest, PythonConfigParserReadsWhatWeWrite) {

@@ -65,8 +65,8 @@ struct row {
          "16"},
         {"set p1 7", 1, "p1 set to 7", "DBPath=sz:db_it\nHashSize=dword:24\n", nullptr, nullptr},
         {"set p2 -3", 1, "p2 set to -3", "DBPath=sz:db_it\nHashSize=dword:24\n", nullptr, nullptr},
-        {"set book 7", 1, "opening book set to unknown",
-         "DBPath=sz:db_it\nHashSize=dword:24\nUseBook=dword:7\n", "book", "7"},
+        // A book kind the engine would not use is not stored.
+        {"set book 7", 1, "opening book not changed, 7 rejected", nullptr, "book", "1"},
         {"set book 2", 1, "opening book set to good", "DBPath=sz:db_it\nHashSize=dword:24\nUseBook=dword:2\n",
          "book", "2"},
         {"set allscores 1", 1, "allscores set to 1",
@@ -85,6 +85,17 @@ struct row {
          "DBPath=sz:db_it\nHashSize=dword:24\nUseBook=dword:2\nAllScores=dword:1\nDBMbytes=dword:64\n"
          "MtcPath=sz:mtc\n",
          "mtcpath", "mtc"},
+        // Out of range: refused, or the nearest size the table takes, and the reply says which.
+        {"set hashsize -1", 1, "hashsize not changed, -1 rejected", nullptr, "hashsize", "16"},
+        {"set hashsize 3", 1, "hashsize set to 8mb",
+         "DBPath=sz:db_it\nHashSize=dword:8\nUseBook=dword:2\nAllScores=dword:1\nDBMbytes=dword:64\n"
+         "MtcPath=sz:mtc\n",
+         "hashsize", "8"},
+        {"set hashsize 7", 1, "hashsize set to 8mb", nullptr, "hashsize", "8"},
+        {"set book 77", 1, "opening book not changed, 77 rejected", nullptr, "book", "2"},
+        {"set book -1", 1, "opening book not changed, -1 rejected", nullptr, "book", "2"},
+        {"set dbmbytes -5", 1, "dbmbytes not changed, -5 rejected", nullptr, "dbmbytes", "64"},
+        {"set dbpieces -2", 1, "dbpieces not changed, -2 rejected", nullptr, nullptr, nullptr},
         {"set protocolversion", 1, "protocolversion set", nullptr, "protocolversion", "2"},
         {"set cl 9", 1, "cl set to 9", nullptr, "cl", "9"},
         {"set bookfile missing.odb", 1, "Cannot load missing.odb", nullptr, "bookfile", nullptr},
@@ -99,7 +110,7 @@ struct row {
          nullptr},
         {"staticevaluation W:W21,K22:B1,2", 1, "This engine does not use static evaluation\n", nullptr,
          nullptr, nullptr},
-        {"SET hashsize 32", 0, "Unrecognized command 'SET', ignored", nullptr, "hashsize", "16"},
+        {"SET hashsize 32", 0, "Unrecognized command 'SET', ignored", nullptr, "hashsize", "8"},
         {"", 0, "Unrecognized command '', ignored", nullptr, nullptr, nullptr},
         {" \t\n", 0, "Unrecognized command '', ignored", nullptr, nullptr, nullptr},
     };

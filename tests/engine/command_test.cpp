@@ -201,6 +201,41 @@ TEST(EngineLibraries, CommandsKeepEachLibrarysSettings) {
     en("set hashsize 16", reply);
 }
 
+// A store another program or an older engine wrote: a value the engine would not use is read as
+// the one it will use (the table's nearest size) or as the default, never kept as it stands.
+TEST(EngineSetUp, AStoreWithJunkIsReadAsTheEngineUsesIt) {
+    struct TRow {
+        const char* store;
+        int hash, book, db_megabytes;
+    };
+    const TRow rows[] = {
+        {"HashSize=dword:-1\nUseBook=dword:77\nDBMbytes=dword:-5\n", 16, 1, 0},
+        {"HashSize=dword:0\nUseBook=dword:-1\nDBMbytes=dword:0\n", 16, 1, 0},
+        {"HashSize=dword:3\nUseBook=dword:0\nDBMbytes=dword:12\n", 8, 0, 12},
+        {"HashSize=dword:100000\nUseBook=dword:3\n", 256, 3, 0},
+    };
+    test_support::TTempDir dir("engine_junk_store");
+    const auto saved = std::filesystem::current_path();
+    std::filesystem::current_path(dir.Path());
+    for (const TRow& r : rows) {
+        SCOPED_TRACE(r.store);
+        const std::string store = dir.File("Engine.reg");
+        ASSERT_TRUE(test_support::WriteText(store, r.store));
+        marrak::engine_context ctx;
+        ctx.use_files(true);
+        ctx.registry().set_path(store);
+        ctx.init();
+        EXPECT_EQ(ctx.settings().hash_megabytes, r.hash);
+        EXPECT_EQ(ctx.hash().megabytes(), r.hash);
+        EXPECT_EQ(ctx.settings().book, r.book);
+        EXPECT_EQ(ctx.settings().db_megabytes, r.db_megabytes);
+        char buffer[ENGINE_STATUS_TEXT_SIZE];
+        marrak::run_engine_command(ctx, "get hashsize", buffer);
+        EXPECT_EQ(std::string(buffer), std::to_string(r.hash));
+    }
+    std::filesystem::current_path(saved);
+}
+
 TEST(EngineSetUp, ReadsTheStoreStartsTheLogAndWritesTheVersion) {
     test_support::TTempDir dir("engine_setup");
     std::filesystem::create_directories(dir.Path() / "Engines");

@@ -11,6 +11,7 @@
 #include "drivers.h"
 #include "registry.h"
 #include "requests.h"
+#include "settings.h"
 
 #include <cmath>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -53,8 +55,15 @@ void read_settings(const std::uint8_t* data, std::size_t size) {
     const marrak::registry_store reg(path);
     int n = 0;
     std::string text;
-    for (const char* name : {"HashSize", "DBMbytes", "UseBook", "AllScores"})
-        reg.read_dword(name, n);
+    reg.read_dword("AllScores", n);
+    // What is read is a value the engine uses.
+    const std::pair<const char*, int (*)(int)> ranged[] = {{"HashSize", marrak::usable_hash_megabytes},
+                                                           {"DBMbytes", marrak::usable_count},
+                                                           {"UseBook", marrak::usable_book_kind}};
+    for (const auto& [name, usable] : ranged) {
+        n = -12345;
+        if (reg.read_usable_dword(name, n, usable) && usable(n) != n) std::abort();
+    }
     if (reg.read_string("DBPath", text, 99) && text.size() > 99) std::abort();
     if (reg.read_string("MtcPath", text, 103) && text.size() > 103) std::abort();
 }

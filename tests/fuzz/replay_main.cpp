@@ -1,8 +1,11 @@
 // Replays a fuzz entry over its seed files and over mutations of them made from a fixed seed, so
 // every build tree (and the sanitizer trees above all) runs each reader over damaged input.
-// Usage: <target> [--mutations N] [--seed S] [--timeout SECONDS] SEED_DIR_OR_FILE...
+// Usage: <target> [--mutations N] [--seed S] [--timeout SECONDS] [--memory-limit-mb MB]
+//        SEED_DIR_OR_FILE...
 // A crash or sanitizer report fails the test by itself; a single input that runs longer than the
-// timeout is reported as a hang and aborts.
+// timeout is reported as a hang and aborts, and so is one that allocates more than the memory limit
+// at once (2048 MB unless given, as libFuzzer's default) or, outside the sanitizer trees, makes the
+// process's peak resident size pass it.
 
 #include <algorithm>
 #include <csignal>
@@ -17,10 +20,21 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
+// replay_alloc.c: no single allocation above `bytes` from now on (0: none).
+extern "C" void VqReplaySetMemoryLimit(std::size_t bytes);
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VQ_REPLAY_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define VQ_REPLAY_SANITIZER 1
+#endif
+#endif
 
 namespace {
 
@@ -143,7 +157,21 @@ Bytes Mutate(const Bytes& base, const std::vector<Bytes>& seeds, std::mt19937_64
     return b;
 }
 
-void RunOne(const Bytes& b, unsigned timeout) {
+// The process's peak resident size may not pass the limit either. A sanitizer's shadow memory and
+// quarantine count there too, so in those trees only single allocations are held to it.
+void CheckPeakMemory(long limitMb) {
+#ifndef VQ_REPLAY_SANITIZER
+    rusage usage{};
+    if (limitMb <= 0 || ::getrusage(RUSAGE_SELF, &usage) != 0 || usage.ru_maxrss / 1024 <= limitMb) return;
+    std::fprintf(stderr, "fuzz replay: the peak resident size, %ld MB, passes the memory limit of %ld MB\n",
+                 usage.ru_maxrss / 1024, limitMb);
+    std::abort();
+#else
+    (void)limitMb;
+#endif
+}
+
+void RunOne(const Bytes& b, unsigned timeout, long memoryLimitMb) {
     alarm(timeout);
     // A copy in its own allocation, so reads past the end are caught by the sanitizers.
     std::unique_ptr<std::uint8_t[]> copy(new std::uint8_t[b.size() ? b.size() : 1]);
@@ -151,6 +179,7 @@ void RunOne(const Bytes& b, unsigned timeout) {
     g_current = copy.get();
     g_currentSize = b.size();
     LLVMFuzzerTestOneInput(copy.get(), b.size());
+    CheckPeakMemory(memoryLimitMb);
     g_current = nullptr;
     alarm(0);
     g_inputNumber = g_inputNumber + 1;
@@ -162,6 +191,7 @@ int main(int argc, char** argv) {
     long mutations = 2000;
     std::uint64_t seed = 20261210;
     unsigned timeout = 60;
+    long memoryLimitMb = 2048;
     std::vector<Bytes> seeds;
     if (const char* env = std::getenv("VQ_FUZZ_MUTATIONS")) mutations = std::atol(env);
     for (int i = 1; i < argc; ++i) {
@@ -172,20 +202,23 @@ int main(int argc, char** argv) {
             seed = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--timeout" && i + 1 < argc)
             timeout = static_cast<unsigned>(std::atoi(argv[++i]));
+        else if (a == "--memory-limit-mb" && i + 1 < argc)
+            memoryLimitMb = std::atol(argv[++i]);
         else
             CollectSeeds(a, seeds);
     }
     std::signal(SIGALRM, OnAlarm);
     for (int sig : {SIGABRT, SIGSEGV, SIGBUS, SIGFPE, SIGILL})
         std::signal(sig, SaveInputAndDie);
-    RunOne({}, timeout); // the empty input
+    VqReplaySetMemoryLimit(memoryLimitMb > 0 ? static_cast<std::size_t>(memoryLimitMb) << 20 : 0);
+    RunOne({}, timeout, memoryLimitMb); // the empty input
     if (seeds.empty()) seeds.push_back({});
     for (const auto& s : seeds)
-        RunOne(s, timeout);
+        RunOne(s, timeout, memoryLimitMb);
     std::mt19937_64 rng(seed);
     for (long i = 0; i < mutations; ++i) {
         const Bytes& base = seeds[static_cast<std::size_t>(i) % seeds.size()];
-        RunOne(Mutate(base, seeds, rng), timeout);
+        RunOne(Mutate(base, seeds, rng), timeout, memoryLimitMb);
     }
     std::printf("fuzz replay: %d inputs (%zu seeds, %ld mutations), no failure\n",
                 static_cast<int>(g_inputNumber), seeds.size(), mutations);

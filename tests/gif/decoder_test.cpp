@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 
@@ -297,6 +298,54 @@ TEST(GIFDecoder, FullTableWithoutAClearKeepsTwelveBitCodes) {
     ASSERT_EQ(r.Error, "");
     EXPECT_TRUE(r.Warnings.empty());
     EXPECT_EQ(r.Image->Images()[0].Data(), expected);
+}
+
+// A frame's pixels are allocated before its data is read: a short file may not ask for more pixels
+// than the rest of it could code. The most compressed data there is (each code the string of the
+// one before plus one pixel, then the longest string over and over) must still load.
+TEST(GIFDecoder, AFrameIsNoLargerThanTheDataLeftCouldFill) {
+    const auto mostCompressed = [](int width, int height) {
+        TCodePacker codes(2);
+        codes.Clear().Code(0);
+        std::int64_t pixels = 1, length = 1;
+        for (int next = codes.EndCode() + 1; pixels < std::int64_t(width) * height; pixels += length) {
+            if (next < 4096) {
+                codes.Code(next++); // the code being defined: the last string and its first pixel
+                ++length;
+            } else {
+                codes.Code(4095); // the table is full: its longest string
+            }
+        }
+        codes.End();
+        return Cat({Header(width, height, 4), Descriptor(0, 0, width, height), ImageData(2, codes), Trailer});
+    };
+    struct TRow {
+        const char* name;
+        Bytes bytes;
+        std::string error;
+    };
+    const TRow rows[] = {
+        {"1000 x 1000 in three bytes",
+         Cat({Header(1000, 1000, 4), Descriptor(0, 0, 1000, 1000), Bytes{2, 0}, Trailer}),
+         "Invalid image dimensions"},
+        {"8192 x 8192 in 200 bytes of codes",
+         Cat({Header(8192, 8192, 4), Descriptor(0, 0, 8192, 8192), SubBlocks(Bytes(200, 0x55)), Trailer}),
+         "Invalid image dimensions"},
+        {"256 x 256 with no data at all loads",
+         Cat({Header(256, 256, 4), Descriptor(0, 0, 256, 256), Bytes{2, 0}}), ""},
+        {"4096 x 2048 as compressed as LZW goes", mostCompressed(4096, 2048), ""},
+        {"4096 x 4096 as compressed as LZW goes", mostCompressed(4096, 4096), ""},
+    };
+    for (const TRow& r : rows) {
+        SCOPED_TRACE(r.name);
+        const TLoaded loaded = Load(r.bytes);
+        EXPECT_EQ(loaded.Error, r.error);
+        if (r.error.empty()) {
+            ASSERT_EQ(loaded.Image->Images().Count(), 1);
+            const Bytes& data = loaded.Image->Images()[0].Data();
+            EXPECT_EQ(std::count(data.begin(), data.end(), 0), static_cast<std::ptrdiff_t>(data.size()));
+        }
+    }
 }
 
 TEST(GIFDecoder, OneAndTwoByteSubBlocksDecodeAlike) {

@@ -197,7 +197,8 @@ TEST(GIFReader, RegisteredApplicationExtensionReadsItsOwnBlocks) {
     ASSERT_NE(read, nullptr);
     ASSERT_EQ(read->Blocks.size(), 1u);
     EXPECT_EQ(read->Blocks[0].Data, (std::vector<std::uint8_t>{7, 8}));
-    EXPECT_EQ(typeid(extensions[1]), typeid(TGIFUnknownAppExtension));
+    const TGIFExtension& second = extensions[1];
+    EXPECT_EQ(typeid(second), typeid(TGIFUnknownAppExtension));
     const Bytes saved = Save(*r.Image);
     EXPECT_NE(std::search(saved.begin(), saved.end(), ownBlock.begin(), ownBlock.end()), saved.end());
 }

@@ -2,7 +2,8 @@
 //   vqbook build DB.vqb BOOK.cbk   adds every game of the database to the book (made when missing)
 //   vqbook dump BOOK.cbk           one line per record, with the ".cbn" comment lines
 //   vqbook check BOOK.cbk          sorted by key and side, no pair twice, whole records
-// Exit status: 0 done (a sound book), 1 the book is not sound, 2 a file could not be used.
+// Exit status: 0 done (a sound book; a build whose folder could not be synced says so on stderr),
+// 1 the book is not sound, 2 a file could not be used.
 
 #include "gamedb/book_builder.h"
 #include "gamedb/book_comments.h"
@@ -57,6 +58,7 @@ int Build(const std::string& database, const std::string& book, IUserPrompt& pro
     }
     std::cout << "Total " << report.records << '\n';
     if (report.skippedGames) std::cout << "Games left out as damaged: " << report.skippedGames << '\n';
+    if (!report.warning.empty()) std::cerr << "vqbook: " << report.warning << '\n';
     return 0;
 }
 
