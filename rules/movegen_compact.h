@@ -170,18 +170,6 @@ class TCompactMoveList {
     std::size_t m_size = 0, m_capacity = 0;
 };
 
-// The compact generator of one variant, reached at run time (the search, whose variant is a
-// value); perft and FindMoves instantiate the generator themselves.
-struct TCompactRules {
-    // The moves of `side`, in FindMoves' order, captures cut at `maxPairs` pairs.
-    void (*generate[2])(const TBitPosition& p, TCompactMoveList& list, int maxPairs);
-    // Whether `side` has a capture.
-    bool (*hasCapture[2])(const TBitPosition& p);
-    TBitPosition (*positionOf)(const TBoard& board);
-    const std::uint8_t* squareOfBit; // 64 entries
-};
-const TCompactRules& CompactRulesOf(TGameType variant);
-
 // The board after a compact move of the board's position: the mover leaves its square and stands
 // on its last one, crowned when the move says so, and the taken pieces go (as MakeMove does).
 inline void PlayCompactOnBoard(const TCompactMove& m, const std::uint8_t* squareOfBit, TBoard& board) {

@@ -9,11 +9,11 @@
 // and keeps its own counters; one search per searcher and per table at a time.
 
 #include "rules/board.h"
+#include "rules/compact_rules.h"
 #include "rules/engine_stop.h"
 #include "rules/evaluation.h"
 #include "rules/hash_table.h"
 #include "rules/move.h"
-#include "rules/movegen_compact.h"
 
 #include <cstdint>
 #include <deque>

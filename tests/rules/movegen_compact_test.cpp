@@ -2,6 +2,7 @@
 // against the records FindMoves lists (the random comparison is in movegen_reference_test.cpp).
 #include "movegen_test_util.h"
 
+#include "rules/compact_rules.h"
 #include "rules/movegen.h"
 #include "rules/movegen_compact.h"
 #include "rules/neighbour_tables.h"

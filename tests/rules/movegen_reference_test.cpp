@@ -12,8 +12,8 @@
 #include "reference_movegen.h"
 #include "sets_movegen.h"
 
+#include "rules/compact_rules.h"
 #include "rules/movegen.h"
-#include "rules/movegen_compact.h"
 
 #include <gtest/gtest.h>
 

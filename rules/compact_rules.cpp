@@ -1,4 +1,4 @@
-#include "rules/movegen_compact.h"
+#include "rules/compact_rules.h"
 
 #include "rules/movegen_core.h"
 
