@@ -43,17 +43,6 @@ int MirrorInRow(int n) {
 bool ReadNumber(const std::string& s, int& n);
 
 // Removes the backslash of \" and \\; other backslashes stay, as other programs write them.
-std::string UnescapeTagValue(const std::string& v) {
-    if (v.find('\\') == std::string::npos) return v;
-    std::string out;
-    out.reserve(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i] == '\\' && i + 1 < v.size() && (v[i + 1] == '"' || v[i + 1] == '\\')) ++i;
-        out += v[i];
-    }
-    return out;
-}
-
 // The internal squares an entry names (a number, a range "31-50", or an algebraic square in
 // variants 1, 3 and 7); false with `why` for anything else.
 bool EntrySquares(const std::string& entry, TGameType variant, std::vector<int>& squares, std::string& why) {
@@ -106,33 +95,59 @@ bool ReadNumber(const std::string& s, int& n) {
 
 } // namespace
 
-bool ParsePdnTag(const std::string& rawLine, std::string& key, std::string& value) {
-    const std::string line = Trim(rawLine);
-    key.clear();
-    value.clear();
+bool SplitPdnTag(std::string_view rawLine, std::string_view& key, std::string_view& value) {
+    const auto trim = [](std::string_view v) {
+        while (!v.empty() && static_cast<unsigned char>(v.front()) <= ' ')
+            v.remove_prefix(1);
+        while (!v.empty() && static_cast<unsigned char>(v.back()) <= ' ')
+            v.remove_suffix(1);
+        return v;
+    };
+    const std::string_view line = trim(rawLine);
+    key = {};
+    value = {};
     const std::size_t quote = line.find('"');
-    if (quote != std::string::npos) {
+    if (quote != std::string_view::npos) {
         key = line.substr(1 < quote ? 1 : quote, quote > 1 ? quote - 1 : 0);
         // The last quote before the line's last character closes the value.
         const std::size_t limit = line.size() >= 1 ? line.size() - 1 : 0;
-        std::size_t close = std::string::npos;
+        std::size_t close = std::string_view::npos;
         for (std::size_t i = limit; i-- > quote + 1;)
             if (line[i] == '"') {
                 close = i;
                 break;
             }
-        if (close != std::string::npos) value = line.substr(quote + 1, close - quote - 1);
+        if (close != std::string_view::npos) value = line.substr(quote + 1, close - quote - 1);
     } else {
         const std::size_t blank = line.find(' ');
-        if (blank == std::string::npos) return false;
+        if (blank == std::string_view::npos) return false;
         key = line.substr(1 < blank ? 1 : blank, blank > 1 ? blank - 1 : 0);
-        value = blank + 1 < line.size() ? line.substr(blank + 1, line.size() - 1 - (blank + 1)) : "";
+        if (blank + 1 < line.size()) value = line.substr(blank + 1, line.size() - 1 - (blank + 1));
     }
-    key = Trim(key);
-    value = UnescapeTagValue(Trim(value));
-    if (!key.empty() && key.back() == '=') key.pop_back();
-    key = Trim(key);
+    key = trim(key);
+    value = trim(value);
+    if (!key.empty() && key.back() == '=') key.remove_suffix(1);
+    key = trim(key);
     return true;
+}
+
+std::string UnescapePdnTagValue(std::string_view v) {
+    if (v.find('\\') == std::string_view::npos) return std::string(v);
+    std::string out;
+    out.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == '\\' && i + 1 < v.size() && (v[i + 1] == '"' || v[i + 1] == '\\')) ++i;
+        out += v[i];
+    }
+    return out;
+}
+
+bool ParsePdnTag(const std::string& line, std::string& key, std::string& value) {
+    std::string_view k, v;
+    const bool split = SplitPdnTag(line, k, v);
+    key.assign(k);
+    value = UnescapePdnTagValue(v);
+    return split;
 }
 
 std::string EscapePdnTagValue(const std::string& value) {

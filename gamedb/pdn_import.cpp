@@ -23,7 +23,8 @@
 namespace {
 
 struct TTag {
-    std::string key, value;
+    std::string_view key; // in the tag's text
+    std::string value;    // CP1251
 };
 
 void AddReason(TPdnGameReport& r, const std::string& why) {
@@ -75,15 +76,20 @@ bool AnyDatabaseFile(const TDbFileNames& files) {
 
 } // namespace
 
-void ReadPdnGame(const TPdnGameText& text, TGameType currentVariant, TGame& g, TPdnGameReport& r) {
+void ReadPdnGame(const TPdnGameText& text, TGameType currentVariant, TGame& g, TPdnGameReport& r,
+                 int usedSlots) {
     std::vector<TTag> tags;
     tags.reserve(text.tags.size());
     TGameType variant = IsValidVariant(currentVariant) ? currentVariant : TGameType(gtRussian);
     bool badType = false;
     for (const std::string& line : text.tags) {
         TTag t;
-        if (!ParsePdnTag(line, t.key, t.value)) continue;
-        t.value = PdnTextToCp1251(t.value);
+        std::string_view raw;
+        if (!SplitPdnTag(line, t.key, raw)) continue;
+        if (raw.find('\\') == std::string_view::npos)
+            AppendPdnTextAsCp1251(t.value, raw);
+        else
+            AppendPdnTextAsCp1251(t.value, UnescapePdnTagValue(raw));
         if (t.key == "GameType") {
             if (const TGameType v = PdnGameTypeVariant(t.value); v) {
                 variant = v;
@@ -105,7 +111,7 @@ void ReadPdnGame(const TPdnGameText& text, TGameType currentVariant, TGame& g, T
     }
     if (badType) variant = IsValidVariant(currentVariant) ? currentVariant : TGameType(gtRussian);
 
-    InitGame(g, variant);
+    InitGame(g, variant, usedSlots);
     TPdnHeaderState state;
     state.start = StartPositionOf(variant);
     for (const TTag& t : tags)
@@ -147,7 +153,9 @@ bool TPdnReader::Next(TGame& g, TPdnGameReport& report) {
     report.number = ++m_number;
     report.line = m_game.firstLine;
     report.firstLine = PdnTextToCp1251(m_game.firstLineText);
-    ReadPdnGame(m_game, m_variant, g, report);
+    ReadPdnGame(m_game, m_variant, g, report, &g == m_last ? m_lastSlots : MaxNodes);
+    m_last = &g;
+    m_lastSlots = g.header.nodeCount;
     return true;
 }
 

@@ -35,7 +35,9 @@ struct TPdnGameReport {
 // of `currentVariant`. A GameType of no variant or a FEN that cannot be read stores the game deleted
 // without moves; an unmatched move stores what was read, marked deleted. A text with no readable
 // tag and no move (a line holding only "[") sets report.empty: there is nothing to store.
-void ReadPdnGame(const TPdnGameText& text, TGameType currentVariant, TGame& g, TPdnGameReport& report);
+// `usedSlots`: g's slots past it are as InitGame leaves them, so only those up to it are cleared.
+void ReadPdnGame(const TPdnGameText& text, TGameType currentVariant, TGame& g, TPdnGameReport& report,
+                 int usedSlots = MaxNodes);
 
 // Bytes to games.
 class TPdnReader {
@@ -44,7 +46,9 @@ class TPdnReader {
     // Reads `source` through a buffer of `bufferBytes` (see TPdnTextReader).
     TPdnReader(IPdnByteSource& source, TGameType currentVariant, std::size_t bufferBytes = PdnReadBufferBytes)
         : m_text(source, bufferBytes), m_variant(currentVariant) {}
-    // The next game; false at the end of the bytes or at a read error (Failed).
+    // The next game; false at the end of the bytes or at a read error (Failed). When `g` is the
+    // game of the last call, only the slots that call filled are cleared: between the calls the
+    // caller may store the game but must not change its nodes.
     bool Next(TGame& g, TPdnGameReport& report);
     std::int64_t Offset() const { return m_text.Offset(); }
     bool Failed() const { return m_text.Failed(); }
@@ -54,6 +58,8 @@ class TPdnReader {
     TGameType m_variant;
     TPdnGameText m_game;
     std::int64_t m_number = 0;
+    const TGame* m_last = nullptr; // the game of the last call, its slots 1..m_lastSlots filled
+    int m_lastSlots = 0;
 };
 
 // One line of the import log for a game not read whole: its numbers in the file and the database,

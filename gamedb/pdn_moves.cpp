@@ -16,13 +16,15 @@ constexpr std::size_t MaxJoinedDigits = 4;
 
 // One square of a token: an algebraic name ("c3"), a lone file letter (the short form's "c"), or a
 // number with the digits it was written with.
+// No member initializers: a token holds room for 42 of them and uses a few, so ReadToken sets every
+// field of each item it adds.
 struct TItem {
-    enum Kind : std::uint8_t { Name, File, Num } kind = Num;
-    std::uint8_t square = 0; // internal square; 0 when the text names none on the board
-    std::uint8_t file = 0;   // Name and File: the column 0..7
-    std::size_t digits = 0;  // Num: digits written, however many
-    bool leadingZero = false;
-    int value = -1; // Num: the number, -1 when it has more than MaxJoinedDigits digits
+    enum Kind : std::uint8_t { Name, File, Num } kind;
+    std::uint8_t square; // internal square; 0 when the text names none on the board
+    std::uint8_t file;   // Name and File: the column 0..7
+    bool leadingZero;
+    int value;          // Num: the number, -1 when it has more than MaxJoinedDigits digits
+    std::size_t digits; // Num: digits written, however many
 
     bool Full() const { return kind == Num && digits == 2; }   // "09", "14"
     bool Short() const { return kind == Num && !leadingZero; } // "9", "14"
@@ -32,13 +34,18 @@ constexpr int MaxItems = 2 * MaxCapturePairs + 2;
 
 // A token read once: squares and the separators between them ('-', 'x', ':' or 0 for none).
 struct TToken {
-    std::array<TItem, MaxItems> items;
-    std::array<char, MaxItems> seps{};
+    std::array<TItem, MaxItems> items; // items[0..count)
+    std::array<char, MaxItems> seps;   // seps[0..count)
     int count = 0;
     bool valid = false;
+    // What every move of a list is compared with, found once: every item Full, every item Short,
+    // every item an algebraic name, every separator "x", every separator ":".
+    bool allFull = false, allShort = false, allNames = false, sepsX = false, sepsColon = false;
 
     // All separators equal to `sep`.
     bool SepsAre(char sep) const {
+        if (sep == 'x') return sepsX;
+        if (sep == ':') return sepsColon;
         for (int i = 0; i + 1 < count; ++i)
             if (seps[i] != sep) return false;
         return true;
@@ -63,35 +70,38 @@ bool IsSep(char c) {
     return c == '-' || c == 'x' || c == ':';
 }
 
-TToken ReadToken(std::string_view t, TGameType variant) {
-    TToken tok;
+void ReadToken(std::string_view t, TGameType variant, TToken& tok) {
+    tok.count = 0;
+    tok.valid = false;
     const bool alg = IsAlgebraic(variant);
     std::size_t i = 0;
     bool wantItem = true; // at the start and after a separator
     while (i < t.size()) {
         const char c = t[i];
         if (IsSep(c)) {
-            if (wantItem || tok.count == 0) return tok; // a separator with no square before it
+            if (wantItem || tok.count == 0) return; // a separator with no square before it
             tok.seps[tok.count - 1] = c;
             wantItem = true;
             ++i;
             continue;
         }
-        if (tok.count == MaxItems) return tok;
-        TItem item;
+        if (tok.count == MaxItems) return;
+        TItem item{TItem::Num, 0, 0, false, -1, 0};
         if (alg) {
-            if (c < 'a' || c > 'h') return tok;
+            if (c < 'a' || c > 'h') return;
             item.file = static_cast<std::uint8_t>(c - 'a');
             if (i + 1 < t.size() && t[i + 1] >= '1' && t[i + 1] <= '8') {
                 item.kind = TItem::Name;
-                item.square = static_cast<std::uint8_t>(XYToSquare(c - 'a', t[i + 1] - '1', 1));
+                // XYToSquare on the 8x8 board: a light square is none.
+                const int x = c - 'a', y = t[i + 1] - '1';
+                item.square = static_cast<std::uint8_t>((x + y) % 2 == 0 ? y * 4 + x / 2 + 1 : 0);
                 i += 2;
             } else {
                 item.kind = TItem::File;
                 ++i;
             }
         } else {
-            if (c < '0' || c > '9') return tok;
+            if (c < '0' || c > '9') return;
             item.kind = TItem::Num;
             item.leadingZero = c == '0';
             const std::size_t start = i;
@@ -113,7 +123,17 @@ TToken ReadToken(std::string_view t, TGameType variant) {
         wantItem = false;
     }
     tok.valid = tok.count > 0 && !wantItem;
-    return tok;
+    tok.allFull = tok.allShort = tok.allNames = tok.sepsX = tok.sepsColon = true;
+    for (int k = 0; k < tok.count; ++k) {
+        const TItem& item = tok.items[k];
+        tok.allFull = tok.allFull && item.Full();
+        tok.allShort = tok.allShort && item.Short();
+        tok.allNames = tok.allNames && item.kind == TItem::Name;
+        if (k + 1 < tok.count) {
+            tok.sepsX = tok.sepsX && tok.seps[k] == 'x';
+            tok.sepsColon = tok.sepsColon && tok.seps[k] == ':';
+        }
+    }
 }
 
 int DecimalDigits(int n) {
@@ -133,15 +153,15 @@ bool FromFinal(const TToken& t, const TMove& m) {
 }
 
 bool AllItems(const TToken& t, bool (TItem::*test)() const) {
+    if (test == &TItem::Full) return t.allFull;
+    if (test == &TItem::Short) return t.allShort;
     for (int i = 0; i < t.count; ++i)
         if (!(t.items[i].*test)()) return false;
     return true;
 }
 
 bool AllNames(const TToken& t) {
-    for (int i = 0; i < t.count; ++i)
-        if (t.items[i].kind != TItem::Name) return false;
-    return true;
+    return t.allNames;
 }
 
 // Every landing square after the from square, separated by `sep`.
@@ -229,12 +249,19 @@ int MatchPdnMove(std::string_view token, const TMoveList& moves, TGameType varia
                  std::vector<int>* candidates) {
     if (candidates) candidates->clear();
     if (!IsValidVariant(variant) || token.empty()) return 0;
-    const TToken t = ReadToken(token, variant);
+    TToken t;
+    ReadToken(token, variant, t);
     if (!t.valid) return 0;
     const bool alg = IsAlgebraic(variant);
+    // With two squares or more every numbered form names the move's from square first, and so does
+    // every algebraic form that begins with a square name (not a file letter).
+    const int from = alg ? (t.items[0].kind == TItem::Name ? t.items[0].square : -1)
+                         : (t.count >= 2 ? t.items[0].square : -1);
+    if (from == 0) return 0;
     for (int pass = 1; pass <= 4; ++pass) {
         int first = 0;
         for (std::size_t i = 0; i < moves.size(); ++i) {
+            if (from > 0 && moves[i].from != from) continue;
             const bool match =
                 alg ? AlgebraicPass(pass, t, moves[i]) : NumberPass(pass, t, moves[i], variant);
             if (!match) continue;

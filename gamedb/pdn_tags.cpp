@@ -8,6 +8,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -36,6 +37,13 @@ constexpr TResultText kResults[] = {
 };
 
 int ResultCodeOf(std::string_view s) {
+    // Every move token is asked: most are rejected by their length, first or last byte ("22-17",
+    // "c3-d4" have the length of "1-0t" and "1/2-1/2").
+    if (s.empty() || s.size() > 7) return -1;
+    const char c = s[0];
+    if (c != '0' && c != '1' && c != '2' && c != '*' && c != '\xC2' && c != '\xBD') return -1;
+    const char e = s.back();
+    if (e != '0' && e != '1' && e != '2' && e != '*' && e != 't' && e != '\xBD') return -1;
     for (const TResultText& r : kResults)
         if (r.text == s) return r.code;
     return -1;
@@ -230,16 +238,44 @@ int MoveMarkOfSigns(std::string_view signs) {
     return mark;
 }
 
+namespace {
+
+bool AllAscii(std::string_view text) {
+    // Eight bytes at a time: comments make up most of an import's text.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        if (w & 0x8080808080808080u) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
 std::string PdnTextToCp1251(std::string_view text) {
-    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-        return std::string(text);
-    // Most such texts are CP1251 already: find out before converting.
-    std::string out = IsWellFormedUtf8(text) ? Utf8ToCp1251BestFit(text) : std::string(text);
-    DosToWinCyrillic(out);
+    std::string out;
+    AppendPdnTextAsCp1251(out, text);
     return out;
 }
 
-void ParsePdnHeader(const std::string& key, const std::string& value, TGame& g, TPdnHeaderState& state) {
+void AppendPdnTextAsCp1251(std::string& out, std::string_view text) {
+    if (AllAscii(text)) {
+        out += text;
+        return;
+    }
+    const std::size_t at = out.size();
+    // Most such texts are CP1251 already: find out before converting.
+    if (IsWellFormedUtf8(text))
+        out += Utf8ToCp1251BestFit(text);
+    else
+        out += text;
+    DosToWinCyrillic(out.data() + at, out.size() - at);
+}
+
+void ParsePdnHeader(std::string_view key, const std::string& value, TGame& g, TPdnHeaderState& state) {
     const TGameType variant = g.header.variant;
     TGameIndexRecord& h = g.header;
     const bool side0Black = !SideIsWhite(0, variant);
