@@ -4,6 +4,7 @@
 #include "platform/byte_codec.h"
 
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -46,22 +47,24 @@ bool SquaresOnBoard(const TMove& m, int squares) {
 // Every node in use reaches the root through nodes in use among 1..count, without a cycle. A move
 // hanging from a free slot would become the child of whatever move reuses that slot.
 bool ParentLinksSound(const TGame& g) {
-    const int count = g.header.nodeCount;
-    std::vector<std::uint8_t> state(count + 1, 0); // 0 unknown, 1 on the current path, 2 sound
-    std::vector<int> path;
+    // Callers have checked the node count and every parent of a node in use against it.
+    const int count = std::min<int>(g.header.nodeCount, MaxNodes);
+    std::array<std::uint8_t, NodeSlots> state; // 0 unknown, 1 on the current path, 2 sound
+    std::fill(state.begin(), state.begin() + count + 1, std::uint8_t(0));
+    std::array<std::uint16_t, NodeSlots> path;
     for (int start = 1; start <= count; ++start) {
         if (g.nodes[start].free) continue;
-        path.clear();
+        std::size_t length = 0;
         int n = start;
-        while (n != 0 && state[n] != 2) {
-            if (g.nodes[n].free) return false;
-            if (state[n] == 1) return false; // a cycle
-            state[n] = 1;
-            path.push_back(n);
-            n = g.nodes[n].parent;
+        while (n != 0 && state[std::size_t(n)] != 2) {
+            if (g.nodes[std::size_t(n)].free) return false;
+            if (state[std::size_t(n)] == 1) return false; // a cycle
+            state[std::size_t(n)] = 1;
+            path[length++] = static_cast<std::uint16_t>(n);
+            n = g.nodes[std::size_t(n)].parent;
         }
-        for (int p : path)
-            state[p] = 2;
+        for (std::size_t i = 0; i < length; ++i)
+            state[path[i]] = 2;
     }
     return true;
 }
@@ -99,6 +102,12 @@ bool CheckGameForStore(const TGame& g) {
 
 void EncodeGameMoves(const TGame& g, TMoveBytes& mb) {
     std::vector<std::uint8_t>& out = mb.bytes;
+    // The block's size, so that it is written without growing the buffer on the way.
+    std::size_t size = out.size() + 1 + g.startKey.size();
+    for (int n = 1, last = std::min<int>(g.header.nodeCount, MaxNodes); n <= last; ++n)
+        size += 8 + 2 * MaxCapturePairs + std::min(g.commentBefore[n].size(), MaxCommentLength) +
+                std::min(g.commentAfter[n].size(), MaxCommentLength);
+    out.reserve(size);
     if (g.startKey == StandardKeyOf(g.header.variant)) {
         Append8(out, 0);
     } else {
@@ -157,12 +166,19 @@ TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g, bool clearTail) {
         const std::uint8_t f = in.U8();
         m.mainLine = (f & 128) ? 1 : 0;
         m.free = (f & 64) ? 1 : 0;
-        g.commentBefore[n].clear();
-        g.commentAfter[n].clear();
         if (f & 32) {
             m.annotation = in.Be16();
-            g.commentBefore[n] = in.Text(in.Be16());
-            g.commentAfter[n] = in.Text(in.Be16());
+            // Into the strings' own storage: a reader that refills one game keeps it.
+            for (std::string* text : {&g.commentBefore[n], &g.commentAfter[n]}) {
+                const std::size_t length = in.Be16(), at = in.Position();
+                if (in.Skip(length))
+                    text->assign(reinterpret_cast<const char*>(mb.bytes.data() + start + at), length);
+                else
+                    text->clear();
+            }
+        } else {
+            g.commentBefore[n].clear();
+            g.commentAfter[n].clear();
         }
         m.parent = (f & 16) ? in.U8() : in.Be16();
         const int caps = (f & 8) ? (f & 7) : in.U8();

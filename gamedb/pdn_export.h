@@ -22,6 +22,8 @@ std::string WritePdnFen(const TGame& g);
 
 // The whole PDN text of one game.
 std::string PdnGameText(const TGame& g);
+// Appends it to `out` (reads nodes 1..node count only).
+void AppendPdnGameText(const TGame& g, std::string& out);
 
 // Appends one game to `out`; false when the stream fails.
 bool WritePdnGame(const TGame& g, std::ostream& out);

@@ -3,6 +3,7 @@
 #include "rules/notation.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 
 namespace {
@@ -288,11 +289,56 @@ std::string ShortenMoveToken(std::string_view token) {
     return std::string(token.substr(0, first)) + "-" + std::string(token.substr(last + 1));
 }
 
-std::string PdnMoveToken(const TMove& move, const TMoveList& legal, TGameType variant) {
-    for (const TMove& m : legal) {
-        if (m.from != move.from || m.To() != move.To()) continue;
-        if (m.SameMove(move)) break;
-        return MoveToFullText(move, variant, true, "x");
+namespace {
+
+// SquareToText in the full form at `at`: "c3", or the displayed number with two digits at least.
+// Returns the end.
+char* PutSquare(char* at, int square, TGameType variant) {
+    if (IsAlgebraic(variant)) {
+        const TSquareXY xy = SquareToXY(square, 1);
+        *at++ = static_cast<char>('a' + xy.x);
+        *at++ = static_cast<char>('1' + xy.y);
+        return at;
     }
-    return MoveToText(move, variant, true, "x");
+    const int number = DisplayedSquareNumber(square, variant);
+    if (number >= 0 && number < 100) {
+        *at++ = static_cast<char>('0' + number / 10);
+        *at++ = static_cast<char>('0' + number % 10);
+        return at;
+    }
+    if (number < 10) *at++ = '0';
+    return std::to_chars(at, at + 12, number).ptr;
+}
+
+} // namespace
+
+void AppendPdnMoveToken(std::string& out, const TMove& move, const TMoveList* legal, TGameType variant) {
+    bool landings = false;
+    if (legal && move.captures)
+        for (const TMove& m : *legal) {
+            if (m.from != move.from || m.To() != move.To()) continue;
+            landings = !m.SameMove(move);
+            break;
+        }
+    // At most 14 characters a square (a sign and ten digits, "0" before a negative number).
+    char text[(1 + 2 * MaxCapturePairs) * 15];
+    char* end = PutSquare(text, move.from, variant);
+    if (landings) {
+        // MoveToFullText: every landing square.
+        for (int k = 1; k <= move.captures && k <= MaxCapturePairs; ++k) {
+            *end++ = 'x';
+            end = PutSquare(end, move.Landing(k), variant);
+        }
+    } else {
+        // MoveToText, full form.
+        *end++ = move.captures ? 'x' : '-';
+        end = PutSquare(end, move.To(), variant);
+    }
+    out.append(text, end);
+}
+
+std::string PdnMoveToken(const TMove& move, const TMoveList& legal, TGameType variant) {
+    std::string token;
+    AppendPdnMoveToken(token, move, &legal, variant);
+    return token;
 }

@@ -38,3 +38,6 @@ std::string ShortenMoveToken(std::string_view token);
 // final square (a capture by another route, taking other pieces): then every landing square
 // ("c3xe5xc7"), so the token names this move and no other.
 std::string PdnMoveToken(const TMove& move, const TMoveList& legal, TGameType variant);
+// Appends that token to `out`; without `legal` (a plain move, which never shares its squares with
+// another) the standard full form.
+void AppendPdnMoveToken(std::string& out, const TMove& move, const TMoveList* legal, TGameType variant);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 
@@ -164,14 +165,26 @@ void ParsePdnRound(std::string_view value, std::uint8_t& round, std::uint8_t& su
 }
 
 std::string PdnDateText(int day, int month, int year) {
-    auto part = [](int v, int width) {
-        char s[16];
-        if (v == 0) return std::string(static_cast<std::size_t>(width), '?');
-        std::snprintf(s, sizeof s, "%0*d", width, v);
-        return std::string(s);
+    // Each part "?" for unknown, else zero-padded to its width ("%0*d"); a longer number is whole.
+    auto part = [](std::string& out, int v, int width) {
+        if (v == 0) {
+            out.append(static_cast<std::size_t>(width), '?');
+            return;
+        }
+        char digits[16];
+        char* end = std::to_chars(digits, digits + sizeof digits, v < 0 ? -static_cast<long long>(v) : v).ptr;
+        if (v < 0) out += '-';
+        const int shown = static_cast<int>(end - digits) + (v < 0 ? 1 : 0);
+        if (shown < width) out.append(static_cast<std::size_t>(width - shown), '0');
+        out.append(digits, end);
     };
-    // Joined as strings: a fixed buffer would cut an out-of-range year short.
-    return part(year, 4) + "." + part(month, 2) + "." + part(day, 2);
+    std::string out;
+    part(out, year, 4);
+    out += '.';
+    part(out, month, 2);
+    out += '.';
+    part(out, day, 2);
+    return out;
 }
 
 void ApplyPdnGlyph(std::int64_t glyph, std::uint16_t& annotation) {

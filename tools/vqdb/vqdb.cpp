@@ -19,6 +19,7 @@
 // command line or a database that cannot be opened.
 
 #include "gamedb/database_session.h"
+#include "gamedb/game_block_reader.h"
 #include "gamedb/pdn_export.h"
 #include "gamedb/session_commands.h"
 #include "gamedb/user_prompt.h"
@@ -61,15 +62,24 @@ int UsageError() {
 int WritePdn(const TGameDatabase& db) {
     int damaged = 0;
     auto game = std::make_unique<TGame>();
+    TGameReader reader(db);
+    // Many games to one write.
+    std::string text;
+    const auto flush = [&] {
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+        return static_cast<bool>(std::cout);
+    };
     for (std::int32_t n = 1; n <= db.gameCount; ++n) {
-        if (ReadGame(db, n, false, *game) != TDbStatus::Ok) {
+        if (reader.Read(n, *game) != TDbStatus::Ok) {
             std::cerr << "vqdb: game " << n << " is damaged: not written\n";
             ++damaged;
             continue;
         }
-        if (!WritePdnGame(*game, std::cout)) return -1;
+        AppendPdnGameText(*game, text);
+        if (text.size() >= (std::size_t(1) << 20) && !flush()) return -1;
     }
-    return std::cout.flush() ? damaged : -1;
+    return flush() && std::cout.flush() ? damaged : -1;
 }
 
 int List(const std::string& name, bool pdn) {
