@@ -144,7 +144,16 @@ void EncodeGameMoves(const TGame& g, TMoveBytes& mb) {
 
 TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g, bool clearTail) {
     const std::size_t start = std::min(mb.pos, mb.bytes.size());
-    TByteReader in(mb.bytes.data() + start, mb.bytes.size() - start);
+    std::size_t used = 0;
+    const TDecodeResult r =
+        DecodeGameBlock(mb.bytes.data() + start, mb.bytes.size() - start, g, clearTail, true, used);
+    if (r == TDecodeResult::Ok) mb.pos = start + used;
+    return r;
+}
+
+TDecodeResult DecodeGameBlock(const std::uint8_t* data, std::size_t size, TGame& g, bool clearTail,
+                              bool comments, std::size_t& used) {
+    TByteReader in(data, size);
     const TGameType variant = g.header.variant;
     const int count = g.header.nodeCount;
     auto damaged = [&] {
@@ -171,12 +180,14 @@ TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g, bool clearTail) {
             // Into the strings' own storage: a reader that refills one game keeps it.
             for (std::string* text : {&g.commentBefore[n], &g.commentAfter[n]}) {
                 const std::size_t length = in.Be16(), at = in.Position();
-                if (in.Skip(length))
-                    text->assign(reinterpret_cast<const char*>(mb.bytes.data() + start + at), length);
+                if (!comments)
+                    in.Skip(length);
+                else if (in.Skip(length))
+                    text->assign(reinterpret_cast<const char*>(data + at), length);
                 else
                     text->clear();
             }
-        } else {
+        } else if (comments) {
             g.commentBefore[n].clear();
             g.commentAfter[n].clear();
         }
@@ -191,7 +202,7 @@ TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g, bool clearTail) {
         if (in.Ok() && !m.free && !SquaresOnBoard(m, squares)) return damaged();
     }
     if (in.Failed() || !ParentLinksSound(g)) return damaged();
-    mb.pos = start + in.Position();
+    used = in.Position();
     for (int n = count + 1; clearTail && n < NodeSlots; ++n) {
         g.nodes[n] = TMove{};
         ClearNode(g, n);

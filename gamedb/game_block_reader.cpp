@@ -18,7 +18,8 @@ void AssignName(std::string& to, const TNameList& list, std::uint32_t index) {
 }
 } // namespace
 
-TGameBlockReader::TGameBlockReader(const TGameDatabase& db) : m_db(db), m_fileSize(db.moveFile.Size()) {}
+TGameBlockReader::TGameBlockReader(const TGameDatabase& db, bool comments)
+    : m_db(db), m_fileSize(db.moveFile.Size()), m_comments(comments) {}
 
 const std::uint8_t* TGameBlockReader::Fetch(std::uint64_t offset, std::uint32_t length) {
     if (offset >= m_start && offset + length <= m_start + m_window.size())
@@ -47,10 +48,11 @@ TDbStatus TGameBlockReader::Read(const TGameIndexRecord& r, TGame& g) {
     const std::uint8_t* block = Fetch(r.offset, r.length);
     if (!block) return TDbStatus::IoError;
     m_next = std::uint64_t(r.offset) + r.length;
-    m_block.Clear();
-    m_block.bytes.assign(block, block + r.length);
     g.header = r;
-    return DecodeGameMoves(m_block, g, false) == TDecodeResult::Ok ? TDbStatus::Ok : TDbStatus::Damaged;
+    std::size_t used = 0;
+    return DecodeGameBlock(block, r.length, g, false, m_comments, used) == TDecodeResult::Ok
+               ? TDbStatus::Ok
+               : TDbStatus::Damaged;
 }
 
 TGameReader::TGameReader(const TGameDatabase& db) : m_db(db), m_count(IndexRecordCount(db)), m_blocks(db) {}

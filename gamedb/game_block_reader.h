@@ -6,7 +6,6 @@
 // unchanged while it is used.
 
 #include "gamedb/game_database.h"
-#include "gamedb/move_bytes.h"
 
 #include <cstdint>
 #include <vector>
@@ -14,7 +13,8 @@
 // The moves of a game: header and moves, not its names.
 class TGameBlockReader {
   public:
-    explicit TGameBlockReader(const TGameDatabase& db);
+    // Without `comments` the games' comment strings are left as they were (see DecodeGameBlock).
+    explicit TGameBlockReader(const TGameDatabase& db, bool comments = true);
     // Game with index record `r` into `g`: header from `r`, the start key and nodes 1..count from
     // its block (slots past the count keep what they held). Ok, Damaged (a block out of the file or
     // that does not decode; g then has no moves), or IoError.
@@ -28,7 +28,7 @@ class TGameBlockReader {
     std::vector<std::uint8_t> m_window;
     std::uint64_t m_start = 0;
     std::uint64_t m_next = 1; // just past the last block read: a read there goes on in order
-    TMoveBytes m_block;
+    bool m_comments;
 };
 
 // Whole games by number, as ReadGame gives them (header, the five names, start key and nodes
