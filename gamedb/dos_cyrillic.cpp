@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace {
@@ -20,12 +21,25 @@ constexpr std::array<std::uint8_t, 256> LetterKinds = [] {
 } // namespace
 
 bool IsDosCyrillic(std::string_view text) {
-    // Counted by table: every comment of an import is asked.
+    // Counted by table, eight ASCII bytes passed at once: every comment of an import is asked.
     int dos = 0, win = 0;
-    for (const char ch : text.substr(0, std::min<std::size_t>(text.size(), 255))) {
-        const std::uint8_t kind = LetterKinds[static_cast<unsigned char>(ch)];
-        dos += kind & 1;
-        win += kind >> 1;
+    const std::size_t n = std::min<std::size_t>(text.size(), 255);
+    std::size_t i = 0;
+    while (i < n) {
+        if (i + 8 <= n) {
+            std::uint64_t w;
+            std::memcpy(&w, text.data() + i, 8);
+            if ((w & 0x8080808080808080u) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const std::size_t stop = std::min(n, i + 8);
+        for (; i < stop; ++i) {
+            const std::uint8_t kind = LetterKinds[static_cast<unsigned char>(text[i])];
+            dos += kind & 1;
+            win += kind >> 1;
+        }
     }
     return win < dos;
 }

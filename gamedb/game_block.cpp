@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -14,12 +15,6 @@ TPositionKey KeyOf(const TBoard& b) {
     TPositionKey k;
     PositionToKey(b, k);
     return k;
-}
-
-void AppendComment(std::vector<std::uint8_t>& out, const std::string& c) {
-    const std::size_t n = std::min(c.size(), MaxCommentLength);
-    AppendBe16(out, static_cast<std::uint16_t>(n));
-    out.insert(out.end(), c.begin(), c.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 bool HasCommentItem(const TGame& g, int n) {
@@ -102,43 +97,60 @@ bool CheckGameForStore(const TGame& g) {
 
 void EncodeGameMoves(const TGame& g, TMoveBytes& mb) {
     std::vector<std::uint8_t>& out = mb.bytes;
-    // The block's size, so that it is written without growing the buffer on the way.
-    std::size_t size = out.size() + 1 + g.startKey.size();
-    for (int n = 1, last = std::min<int>(g.header.nodeCount, MaxNodes); n <= last; ++n)
-        size += 8 + 2 * MaxCapturePairs + std::min(g.commentBefore[n].size(), MaxCommentLength) +
-                std::min(g.commentAfter[n].size(), MaxCommentLength);
-    out.reserve(size);
-    if (g.startKey == StandardKeyOf(g.header.variant)) {
-        Append8(out, 0);
-    } else {
-        Append8(out, 1);
-        out.insert(out.end(), g.startKey.begin(), g.startKey.end());
-    }
+    // Written through a pointer into room made at once, the block's exact size.
     const int count = std::min<int>(g.header.nodeCount, MaxNodes);
+    std::size_t room = g.startKey == StandardKeyOf(g.header.variant) ? 1 : 1 + g.startKey.size();
     for (int n = 1; n <= count; ++n) {
         const TMove& m = g.nodes[n];
         const int caps = std::min<int>(m.captures, MaxCapturePairs);
-        const bool comment = HasCommentItem(g, n);
+        room += 1 + (m.parent < 256 ? 1 : 2) + (caps >= 8 ? 1 : 0) + 1 + (caps ? 2 * caps : 1);
+        if (HasCommentItem(g, n))
+            room += 6 + std::min(g.commentBefore[n].size(), MaxCommentLength) +
+                    std::min(g.commentAfter[n].size(), MaxCommentLength);
+    }
+    const std::size_t start = out.size();
+    out.resize(start + room);
+    std::uint8_t* p = out.data() + start;
+    const auto be16 = [&](std::uint16_t v) {
+        *p++ = static_cast<std::uint8_t>(v >> 8);
+        *p++ = static_cast<std::uint8_t>(v);
+    };
+    const auto comment = [&](const std::string& c) {
+        const std::size_t n = std::min(c.size(), MaxCommentLength);
+        be16(static_cast<std::uint16_t>(n));
+        std::memcpy(p, c.data(), n);
+        p += n;
+    };
+    if (g.startKey == StandardKeyOf(g.header.variant)) {
+        *p++ = 0;
+    } else {
+        *p++ = 1;
+        p = std::copy(g.startKey.begin(), g.startKey.end(), p);
+    }
+    for (int n = 1; n <= count; ++n) {
+        const TMove& m = g.nodes[n];
+        const int caps = std::min<int>(m.captures, MaxCapturePairs);
+        const bool hasComment = HasCommentItem(g, n);
         std::uint8_t f = 0;
         if (m.mainLine) f |= 128;
         if (m.free) f |= 64;
-        if (comment) f |= 32;
+        if (hasComment) f |= 32;
         if (m.parent < 256) f |= 16;
         if (caps < 8) f |= static_cast<std::uint8_t>(8 + caps);
-        Append8(out, f);
-        if (comment) {
-            AppendBe16(out, m.annotation);
-            AppendComment(out, g.commentBefore[n]);
-            AppendComment(out, g.commentAfter[n]);
+        *p++ = f;
+        if (hasComment) {
+            be16(m.annotation);
+            comment(g.commentBefore[n]);
+            comment(g.commentAfter[n]);
         }
         if (m.parent < 256)
-            Append8(out, static_cast<std::uint8_t>(m.parent));
+            *p++ = static_cast<std::uint8_t>(m.parent);
         else
-            AppendBe16(out, m.parent);
-        if (caps >= 8) Append8(out, static_cast<std::uint8_t>(caps));
-        Append8(out, m.from);
+            be16(m.parent);
+        if (caps >= 8) *p++ = static_cast<std::uint8_t>(caps);
+        *p++ = m.from;
         const int used = caps ? 2 * caps : 1;
-        out.insert(out.end(), m.squares.begin(), m.squares.begin() + used);
+        p = std::copy(m.squares.begin(), m.squares.begin() + used, p);
     }
 }
 

@@ -13,8 +13,21 @@
 
 namespace {
 
+// Per byte: 1 a blank, 2 a byte that ends a word (a blank, "(", ")" or "{").
+constexpr std::array<std::uint8_t, 256> CharKinds = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (const char c : {' ', '\t', '\r', '\n', '\f', '\v'})
+        t[static_cast<unsigned char>(c)] = 3;
+    for (const char c : {'(', ')', '{'})
+        t[static_cast<unsigned char>(c)] = 2;
+    return t;
+}();
+
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    return CharKinds[static_cast<unsigned char>(c)] & 1;
+}
+bool EndsWord(char c) {
+    return CharKinds[static_cast<unsigned char>(c)] & 2;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -154,8 +167,7 @@ class TLexer {
         l.glyph = 0;
         for (; i < m_text.size() && m_text[i] >= '0' && m_text[i] <= '9'; ++i)
             l.glyph = std::min<std::int64_t>(l.glyph * 10 + (m_text[i] - '0'), 1'000'000);
-        while (i < m_text.size() && !IsBlank(m_text[i]) && m_text[i] != '(' && m_text[i] != ')' &&
-               m_text[i] != '{')
+        while (i < m_text.size() && !EndsWord(m_text[i]))
             ++i;
         l.kind = TTok::Glyph;
         m_pos = i;
@@ -163,8 +175,7 @@ class TLexer {
     }
 
     std::size_t WordEnd(std::size_t i) const {
-        while (i < m_text.size() && !IsBlank(m_text[i]) && m_text[i] != '(' && m_text[i] != ')' &&
-               m_text[i] != '{')
+        while (i < m_text.size() && !EndsWord(m_text[i]))
             ++i;
         return i;
     }

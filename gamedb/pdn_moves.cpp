@@ -246,10 +246,50 @@ bool NumberPass(int pass, const TToken& t, const TMove& m, TGameType v) {
 
 } // namespace
 
+namespace {
+
+// The first pass for the token most files hold, the standard full form ("c3-d4", "09x14"): the
+// moves from its first square to its second with "-" for a plain move and "x" for a capture. Reads
+// the five characters directly; -1 when the token has another shape (the passes then read it).
+int FullFormPass(std::string_view token, const TMoveList& moves, TGameType variant,
+                 std::vector<int>* candidates) {
+    if (token.size() != 5 || (token[2] != '-' && token[2] != 'x')) return -1;
+    int from, to;
+    const auto square = [&](char a, char b) {
+        if (IsAlgebraic(variant)) {
+            if (a < 'a' || a > 'h' || b < '1' || b > '8') return -1;
+            // XYToSquare on the 8x8 board: a light square is none.
+            const int x = a - 'a', y = b - '1';
+            return (x + y) % 2 == 0 ? y * 4 + x / 2 + 1 : 0;
+        }
+        if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+        const int n = (a - '0') * 10 + (b - '0');
+        return n >= 1 && n <= 50 ? int(Numbers().square[variant][std::size_t(n)]) : 0;
+    };
+    from = square(token[0], token[1]);
+    to = square(token[3], token[4]);
+    if (from < 0 || to < 0) return -1;
+    const bool capture = token[2] == 'x';
+    int first = 0;
+    if (from > 0 && to > 0)
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const TMove& m = moves[i];
+            if (m.from != from || (m.captures != 0) != capture || m.To() != to) continue;
+            if (!first) first = static_cast<int>(i) + 1;
+            if (!candidates) break;
+            candidates->push_back(static_cast<int>(i) + 1);
+        }
+    // No move of that form: the other passes may still name one.
+    return first ? first : -1;
+}
+
+} // namespace
+
 int MatchPdnMove(std::string_view token, const TMoveList& moves, TGameType variant,
                  std::vector<int>* candidates) {
     if (candidates) candidates->clear();
     if (!IsValidVariant(variant) || token.empty()) return 0;
+    if (const int k = FullFormPass(token, moves, variant, candidates); k > 0) return k;
     TToken t;
     ReadToken(token, variant, t);
     if (!t.valid) return 0;

@@ -40,7 +40,7 @@ constexpr TResultText kResults[] = {
 int ResultCodeOf(std::string_view s) {
     // Every move token is asked: most are rejected by their length, first or last byte ("22-17",
     // "c3-d4" have the length of "1-0t" and "1/2-1/2").
-    if (s.empty() || s.size() > 7) return -1;
+    if (s.size() != 1 && s.size() != 3 && s.size() != 4 && s.size() != 5 && s.size() != 7) return -1;
     const char c = s[0];
     if (c != '0' && c != '1' && c != '2' && c != '*' && c != '\xC2' && c != '\xBD') return -1;
     const char e = s.back();
