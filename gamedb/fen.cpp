@@ -6,23 +6,22 @@
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
 }
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
+// Calls f(part) for each part of `s` between the separators, empty parts too, in order; stops at the
+// first f that returns false, and returns false then.
+template <class F> bool ForEachPart(std::string_view s, char sep, F f) {
     for (;;) {
-        const std::size_t p = s.find(sep, start);
-        parts.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) return parts;
-        start = p + 1;
+        const std::size_t p = s.find(sep);
+        if (!f(s.substr(0, p))) return false;
+        if (p == std::string_view::npos) return true;
+        s.remove_prefix(p + 1);
     }
 }
 
@@ -40,19 +39,18 @@ int MirrorInRow(int n) {
     }
 }
 
-bool ReadNumber(const std::string& s, int& n);
+bool ReadNumber(std::string_view s, int& n);
 
-// Removes the backslash of \" and \\; other backslashes stay, as other programs write them.
 // The internal squares an entry names (a number, a range "31-50", or an algebraic square in
 // variants 1, 3 and 7); false with `why` for anything else.
-bool EntrySquares(const std::string& entry, TGameType variant, std::vector<int>& squares, std::string& why) {
+bool EntrySquares(std::string_view entry, TGameType variant, std::vector<int>& squares, std::string& why) {
     squares.clear();
     const bool algebraic = variant == gtRussian || variant == gtBrazilian || variant == gtCzech;
     if (algebraic && entry.size() == 2 && entry[0] >= 'a' && entry[0] <= 'h' && entry[1] >= '1' &&
         entry[1] <= '8') {
         const int sq = XYToSquare(entry[0] - 'a', entry[1] - '1', 1);
         if (sq == 0) {
-            why = "\"" + entry + "\" is a light square";
+            why = "\"" + std::string(entry) + "\" is a light square";
             return false;
         }
         squares.push_back(sq);
@@ -60,15 +58,15 @@ bool EntrySquares(const std::string& entry, TGameType variant, std::vector<int>&
     }
     const std::size_t dash = entry.find('-');
     int first = 0, last = 0;
-    if (dash == std::string::npos) {
+    if (dash == std::string_view::npos) {
         if (!ReadNumber(entry, first)) {
-            why = "not a square number: \"" + entry + "\"";
+            why = "not a square number: \"" + std::string(entry) + "\"";
             return false;
         }
         last = first;
     } else if (!ReadNumber(Trim(entry.substr(0, dash)), first) ||
                !ReadNumber(Trim(entry.substr(dash + 1)), last) || last < first) {
-        why = "not a range of squares: \"" + entry + "\"";
+        why = "not a range of squares: \"" + std::string(entry) + "\"";
         return false;
     }
     for (int n = first; n <= last; ++n) {
@@ -83,7 +81,7 @@ bool EntrySquares(const std::string& entry, TGameType variant, std::vector<int>&
 }
 
 // A decimal number of at most four digits; false for anything else.
-bool ReadNumber(const std::string& s, int& n) {
+bool ReadNumber(std::string_view s, int& n) {
     if (s.empty() || s.size() > 4) return false;
     n = 0;
     for (char c : s) {
@@ -196,27 +194,29 @@ bool ParseFen(const std::string& text, TBoard& board, int& side, TGameType varia
     TBoard b = EmptyBoard;
     int s = side;
     if (text.compare(0, 2, whiteIsSide1 ? "W:" : "B:") == 0) s = 1;
-    const std::string rest = text.size() > 2 ? text.substr(2) : std::string();
+    const std::string_view rest = text.size() > 2 ? std::string_view(text).substr(2) : std::string_view();
     std::vector<int> squares;
-    for (std::string part : Split(rest, ':')) {
-        if (!part.empty() && part.back() == '.') part.pop_back();
-        if (part.empty() || (part[0] != 'W' && part[0] != 'B')) continue;
+    std::string why;
+    const bool read = ForEachPart(rest, ':', [&](std::string_view part) {
+        if (!part.empty() && part.back() == '.') part.remove_suffix(1);
+        if (part.empty() || (part[0] != 'W' && part[0] != 'B')) return true;
         const bool white = part[0] == 'W';
         const int man = (white != whiteIsSide1) ? sqMan0 : sqMan1;
-        for (std::string entry : Split(part.substr(1), ',')) {
+        return ForEachPart(part.substr(1), ',', [&](std::string_view entry) {
             entry = Trim(entry);
-            if (entry.empty()) continue; // an empty list, or a trailing comma
+            if (entry.empty()) return true; // an empty list, or a trailing comma
             int value = man;
             if (entry[0] == 'K') {
                 value = 2 * man;
                 entry = Trim(entry.substr(1));
             }
-            std::string why;
-            if (!EntrySquares(entry, variant, squares, why)) return fail(why);
+            if (!EntrySquares(entry, variant, squares, why)) return false;
             for (int sq : squares)
                 b[sq] = static_cast<std::int8_t>(value);
-        }
-    }
+            return true;
+        });
+    });
+    if (!read) return fail(why);
     board = b;
     side = s;
     return true;

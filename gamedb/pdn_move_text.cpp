@@ -347,6 +347,14 @@ class TMoveTextParser {
     }
 
     bool Move(TLine& line, const TLexeme& l) {
+        // Most tokens are plain moves in the standard form: found among compact moves, without
+        // the records of every legal move.
+        int from = 0, to = 0;
+        TMove plain;
+        TPdnPosition after;
+        if (PlainFullFormSquares(l.text, m_variant, from, to) &&
+            FindPdnPlainMove(line.pos, m_variant, from, to, m_compact, plain, after))
+            return Add(line, l, plain, after);
         FindPdnMoves(line.pos, m_variant, m_list);
         int k = MatchPdnMove(l.text, m_list, m_variant, &m_candidates);
         if (!k) k = MatchPdnMove(ShortenMoveToken(l.text), m_list, m_variant, &m_candidates);
@@ -357,6 +365,11 @@ class TMoveTextParser {
         }
         if (m_candidates.size() > 1) k = Choose(line);
         const TMove move = m_list[static_cast<std::size_t>(k - 1)];
+        return Add(line, l, move, PlayPdnMove(line.pos, move, m_variant));
+    }
+
+    // Adds the matched `move` of the token `l`, `after` the position it leads to.
+    bool Add(TLine& line, const TLexeme& l, const TMove& move, const TPdnPosition& after) {
         const int parent = line.Current();
         const int node = AddNode(move, parent);
         if (!node) {
@@ -364,7 +377,7 @@ class TMoveTextParser {
             return false;
         }
         line.before = line.pos;
-        line.pos = PlayPdnMove(line.pos, move, m_variant);
+        line.pos = after;
         line.last = node;
         m_game.commentBefore[node] = std::move(line.pending);
         line.pending.clear();
@@ -444,6 +457,7 @@ class TMoveTextParser {
     TLexer m_lexer;
     TGameType m_variant;
     TMoveList m_list;
+    TCompactMoveList m_compact;
     std::vector<int> m_candidates;
     std::array<std::uint8_t, NodeSlots> m_hasChild{};
     TPdnMoveTextResult m_result;

@@ -251,10 +251,10 @@ namespace {
 // The first pass for the token most files hold, the standard full form ("c3-d4", "09x14"): the
 // moves from its first square to its second with "-" for a plain move and "x" for a capture. Reads
 // the five characters directly; -1 when the token has another shape (the passes then read it).
-int FullFormPass(std::string_view token, const TMoveList& moves, TGameType variant,
-                 std::vector<int>* candidates) {
-    if (token.size() != 5 || (token[2] != '-' && token[2] != 'x')) return -1;
-    int from, to;
+// The squares of a token of the standard full form: false for another shape, a square 0 when it
+// is off the board or a light one.
+bool FullFormSquares(std::string_view token, TGameType variant, int& from, int& to, bool& capture) {
+    if (token.size() != 5 || (token[2] != '-' && token[2] != 'x')) return false;
     const auto square = [&](char a, char b) {
         if (IsAlgebraic(variant)) {
             if (a < 'a' || a > 'h' || b < '1' || b > '8') return -1;
@@ -268,8 +268,15 @@ int FullFormPass(std::string_view token, const TMoveList& moves, TGameType varia
     };
     from = square(token[0], token[1]);
     to = square(token[3], token[4]);
-    if (from < 0 || to < 0) return -1;
-    const bool capture = token[2] == 'x';
+    capture = token[2] == 'x';
+    return from >= 0 && to >= 0;
+}
+
+int FullFormPass(std::string_view token, const TMoveList& moves, TGameType variant,
+                 std::vector<int>* candidates) {
+    int from, to;
+    bool capture;
+    if (!FullFormSquares(token, variant, from, to, capture)) return -1;
     int first = 0;
     if (from > 0 && to > 0)
         for (std::size_t i = 0; i < moves.size(); ++i) {
@@ -284,6 +291,12 @@ int FullFormPass(std::string_view token, const TMoveList& moves, TGameType varia
 }
 
 } // namespace
+
+bool PlainFullFormSquares(std::string_view token, TGameType variant, int& from, int& to) {
+    bool capture = true;
+    return IsValidVariant(variant) && FullFormSquares(token, variant, from, to, capture) && !capture &&
+           from > 0 && to > 0;
+}
 
 int MatchPdnMove(std::string_view token, const TMoveList& moves, TGameType variant,
                  std::vector<int>* candidates) {

@@ -26,6 +26,10 @@
 // a flying king's capture written with its origin and final square only may name several.
 int MatchPdnMove(std::string_view token, const TMoveList& moves, TGameType variant,
                  std::vector<int>* candidates = nullptr);
+// The squares of a token in the standard full form of a plain move ("c3-d4", "09-14"), true when it
+// is one and both squares are on the board: the first pass then names the plain move between them,
+// if that is legal, and nothing else.
+bool PlainFullFormSquares(std::string_view token, TGameType variant, int& from, int& to);
 // The same over the legal moves of `side` on `board`.
 int MatchPdnMove(std::string_view token, const TBoard& board, int side, TGameType variant);
 

@@ -105,3 +105,32 @@ TPdnPosition PlayPdnMove(const TPdnPosition& p, const TMove& move, TGameType var
     });
     return after;
 }
+
+bool FindPdnPlainMove(const TPdnPosition& p, TGameType variant, int from, int to, TCompactMoveList& scratch,
+                      TMove& move, TPdnPosition& after) {
+    bool found = false;
+    movegen_core::WithVariant(variant, [&](auto v) {
+        constexpr TGameType V = decltype(v)::value;
+        using G = typename movegen_core::TGenerator<V, 0>::G;
+        if (from < 1 || from > G::Squares || to < 1 || to > G::Squares) return;
+        scratch.Clear();
+        movegen_core::TCompactSink sink(scratch);
+        if (p.side == 0)
+            movegen_core::TGenerator<V, 0>::Generate(p.bits, sink, MaxCapturePairs);
+        else
+            movegen_core::TGenerator<V, 1>::Generate(p.bits, sink, MaxCapturePairs);
+        const auto fromBit = TSquareBits<G>::Of[std::size_t(from)],
+                   toBit = TSquareBits<G>::Of[std::size_t(to)];
+        for (const TCompactMove& c : scratch) {
+            if (c.captures != 0 || c.from != fromBit || c.to != toBit) continue;
+            move = TMove{};
+            move.from = static_cast<std::uint8_t>(from);
+            move.squares[0] = static_cast<std::uint8_t>(to);
+            after.bits = PlayCompact(p.bits, c, p.side);
+            after.side = p.side ^ 1;
+            found = true;
+            return;
+        }
+    });
+    return found;
+}

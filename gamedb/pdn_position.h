@@ -19,3 +19,9 @@ void FindPdnMoves(const TPdnPosition& p, TGameType variant, TMoveList& list);
 // The position after `move` of the list FindPdnMoves gave for `p` (as MakeMove leaves the board),
 // the other side to move.
 TPdnPosition PlayPdnMove(const TPdnPosition& p, const TMove& move, TGameType variant);
+// The legal plain move of `p` from square `from` to square `to`: true with the record FindPdnMoves
+// lists for it and the position after it; false when there is none (a capture is due, or the
+// squares name no legal plain move). Lists the moves as compact moves into `scratch`, without
+// writing records.
+bool FindPdnPlainMove(const TPdnPosition& p, TGameType variant, int from, int to, TCompactMoveList& scratch,
+                      TMove& move, TPdnPosition& after);
