@@ -3,6 +3,7 @@
 #include "gamedb/fen.h"
 #include "gamedb/game_index_record.h"
 #include "gamedb/import_log.h"
+#include "gamedb/pdn_game_feed.h"
 #include "gamedb/pdn_move_text.h"
 #include "gamedb/pdn_tags.h"
 #include "gamedb/progress.h"
@@ -234,13 +235,17 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
     {
         TProgressScope scope(progress, "Import PDN Database", shownPdn, static_cast<std::int64_t>(fileSize),
                              0);
-        TPdnReader reader(source, currentVariant, bufferBytes);
-        auto game = std::make_unique<TGame>();
-        TPdnGameReport report;
+        // The games are split and read on threads of their own while the ones before are stored.
+        TPdnGameFeed feed(source, currentVariant, bufferBytes);
+        TGame* read = nullptr;
+        const TPdnGameReport* readReport = nullptr;
+        std::int64_t offset = 0;
         std::int64_t texts = 0;
-        while (reader.Next(*game, report)) {
+        while (feed.Next(read, readReport, offset)) {
+            TGame& game = *read;
+            const TPdnGameReport& report = *readReport;
             if (++texts % 100 == 0) {
-                scope.Step(reader.Offset(), result.games);
+                scope.Step(offset, result.games);
                 if (scope.CancelRequested()) {
                     cancelled = true;
                     break;
@@ -252,7 +257,7 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
                         "\": neither tags nor moves: not stored.");
                 continue;
             }
-            if (const TDbStatus s = WriteGame(*game, 0, db, false); s != TDbStatus::Ok) {
+            if (const TDbStatus s = WriteGame(game, 0, db, false); s != TDbStatus::Ok) {
                 failed = s == TDbStatus::IoError;
                 result.status = TPdnImportStatus::WriteFailed;
                 stopReason = std::string("the database refused game ") + std::to_string(report.number) +
@@ -267,7 +272,7 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
             else
                 log.Add(PdnLogEntry(report, result.games));
         }
-        unreadable = reader.Failed();
+        unreadable = feed.Failed();
     }
     if (cancelled || unreadable) {
         CloseDatabase(db);
