@@ -223,6 +223,78 @@ std::string PdnExportFileName(const std::string& chosen) {
     return StripExtension(chosen) + ".pdn";
 }
 
+TPdnExportFeed::TPdnExportFeed(const TGameDatabase& db, const std::vector<std::int32_t>& games, int workers)
+    : m_db(db), m_games(games), m_batches(Slots), m_batchCount((games.size() + BatchGames - 1) / BatchGames) {
+    for (int w = 0; w < std::clamp(workers, 1, 8); ++w)
+        m_threads.emplace_back([this] { Work(); });
+}
+
+TPdnExportFeed::~TPdnExportFeed() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+}
+
+void TPdnExportFeed::Work() {
+    // Each worker reads through its own reader: games asked in increasing numbers cost no file
+    // call of their own.
+    TGameReader reader(m_db);
+    auto game = std::make_unique<TGame>();
+    for (;;) {
+        std::size_t b;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(
+                lock, [&] { return m_stop || m_handedOut == m_batchCount || m_handedOut < m_taken + Slots; });
+            if (m_stop || m_handedOut == m_batchCount) return;
+            b = m_handedOut++;
+        }
+        // The batch's slot is free: no other thread touches it until it is marked written.
+        TBatch& batch = m_batches[b % Slots];
+        batch.first = b * BatchGames;
+        batch.count = std::min(BatchGames, m_games.size() - batch.first);
+        batch.status.clear();
+        batch.end.clear();
+        batch.text.clear();
+        for (std::size_t i = 0; i < batch.count; ++i) {
+            const TDbStatus s = reader.Read(m_games[batch.first + i], *game);
+            if (s == TDbStatus::Ok) AppendPdnGameText(*game, batch.text);
+            batch.status.push_back(s);
+            batch.end.push_back(batch.text.size());
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            batch.written = true;
+        }
+        m_changed.notify_all();
+    }
+}
+
+bool TPdnExportFeed::Next(TDbStatus& status, std::string_view& text) {
+    if (m_next == m_games.size()) return false;
+    const std::size_t b = m_next / BatchGames, i = m_next % BatchGames;
+    TBatch& batch = m_batches[b % Slots];
+    if (i == 0) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        if (b > 0) {
+            // The batch before is done: its slot goes back to the workers.
+            m_batches[(b - 1) % Slots].written = false;
+            m_taken = b;
+            m_changed.notify_all();
+        }
+        m_changed.wait(lock, [&] { return batch.written && batch.first == b * BatchGames; });
+    }
+    ++m_next;
+    status = batch.status[i];
+    const std::size_t begin = i == 0 ? 0 : batch.end[i - 1];
+    text = std::string_view(batch.text).substr(begin, batch.end[i] - begin);
+    return true;
+}
+
 TPdnExportResult ExportPdnGames(const TGameDatabase& db, const std::vector<std::int32_t>& games,
                                 const std::string& pdnFileName, IProgress& progress) {
     TPdnExportResult result;
@@ -235,16 +307,18 @@ TPdnExportResult ExportPdnGames(const TGameDatabase& db, const std::vector<std::
     }
     {
         TProgressScope scope(progress, "Export to PDN", shown, static_cast<std::int64_t>(games.size()), 0);
-        auto game = std::make_unique<TGame>();
-        TGameReader reader(db);
-        // The text of many games goes to the file in one write.
+        // The games are read and written as text on threads of their own; the text of many games
+        // goes to the file in one write.
+        TPdnExportFeed feed(db, games);
         std::string text;
         const auto flush = [&] {
             out.write(text.data(), static_cast<std::streamsize>(text.size()));
             text.clear();
             return static_cast<bool>(out);
         };
-        for (std::size_t i = 0; i < games.size(); ++i) {
+        TDbStatus status;
+        std::string_view game;
+        for (std::size_t i = 0; feed.Next(status, game); ++i) {
             if ((i + 1) % 100 == 0) {
                 scope.Step(static_cast<std::int64_t>(i + 1), 0);
                 if (scope.CancelRequested()) {
@@ -252,11 +326,11 @@ TPdnExportResult ExportPdnGames(const TGameDatabase& db, const std::vector<std::
                     break;
                 }
             }
-            if (reader.Read(games[i], *game) != TDbStatus::Ok) {
+            if (status != TDbStatus::Ok) {
                 ++result.damaged;
                 continue;
             }
-            AppendPdnGameText(*game, text);
+            text += game;
             if (text.size() >= ExportChunkBytes && !flush()) break;
             ++result.written;
         }

@@ -3,7 +3,6 @@
 // what the import does with a text that holds nothing, a stop asked for, and a file that fails.
 #include "gamedb/game_database.h"
 #include "gamedb/pdn_export.h"
-#include "gamedb/pdn_game_feed.h"
 #include "gamedb/pdn_import.h"
 #include "gamedb/progress.h"
 #include "gamedb/user_prompt.h"
