@@ -33,7 +33,7 @@ class TBookGameFeed {
     // Games `order` (numbers in `db`, whose places are `places`); `places` and `order` must outlive
     // the feed.
     TBookGameFeed(const TGameDatabase& db, const std::vector<TBookGamePlace>& places,
-                  const std::vector<std::int32_t>& order, int workers = 2);
+                  const std::vector<std::int32_t>& order, int workers = 3);
     ~TBookGameFeed();
     TBookGameFeed(const TBookGameFeed&) = delete;
     TBookGameFeed& operator=(const TBookGameFeed&) = delete;
