@@ -18,9 +18,10 @@
 #include <vector>
 
 // Positions are kept in a buffer of a bounded size; a full buffer is sorted and written to a
-// temporary file (made in the spill folder and unlinked at once, so nothing is left behind), and
-// Finish merges those sorted runs with the last one: memory stays that of the buffer whatever the
-// number of games.
+// temporary file (made in the spill folder and unlinked at once, so nothing is left behind) while
+// the next one fills, and Finish merges those sorted runs with the last one: memory stays that of
+// three buffers (the one filling, the one being written, the sort's scratch) whatever the number of
+// games.
 class TBookBuilder {
   public:
     TBookBuilder();
