@@ -1,15 +1,12 @@
 #include "gamedb/book_builder.h"
 
 #include "gamedb/book_file.h"
-#include "gamedb/game_block_reader.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/game_list_sort.h"
+#include "gamedb/book_game_feed.h"
 #include "gamedb/message_table.h"
 #include "gamedb/opening_book.h"
 #include "gamedb/user_prompt.h"
 #include "platform/atomic_file.h"
 #include "platform/file_io.h"
-#include "rules/movegen.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -24,42 +21,6 @@
 namespace {
 
 using TEntry = TBookBuilder::TEntry;
-
-// Low 8 bits of TEntry::lo: side (bit 7), result counter 0..3 (bits 3-4), mark 0..7 (bits 0-2).
-constexpr int PayloadBits = 7;
-
-TEntry Pack(const TPositionKey& key, int side, int result, int mark) {
-    TEntry e;
-    for (int k = 0; k < 9; ++k)
-        e.hi = (e.hi << 7) | key[k];
-    for (int k = 9; k < 17; ++k)
-        e.lo = (e.lo << 7) | key[k];
-    e.lo = (e.lo << 1) | static_cast<std::uint64_t>(side & 1);
-    e.lo = (e.lo << PayloadBits) | static_cast<std::uint64_t>((result << 3) | mark);
-    return e;
-}
-
-void UnpackKey(const TEntry& e, TPositionKey& key, int& side) {
-    std::uint64_t lo = e.lo >> PayloadBits;
-    side = static_cast<int>(lo & 1);
-    lo >>= 1;
-    for (int k = 16; k >= 9; --k, lo >>= 7)
-        key[k] = static_cast<std::uint8_t>(lo & 0x7F);
-    std::uint64_t hi = e.hi;
-    for (int k = 8; k >= 0; --k, hi >>= 7)
-        key[k] = static_cast<std::uint8_t>(hi & 0x7F);
-}
-
-bool SamePosition(const TEntry& a, const TEntry& b) {
-    return a.hi == b.hi && (a.lo >> PayloadBits) == (b.lo >> PayloadBits);
-}
-
-int ResultOf(const TEntry& e) {
-    return static_cast<int>((e.lo >> 3) & 3);
-}
-int MarkOf(const TEntry& e) {
-    return static_cast<int>(e.lo & 7);
-}
 
 void Count(TBookRecord& r, int result, std::uint32_t n = 1) {
     if (result == 1) r.result1 = AddCounter(r.result1, n);
@@ -107,14 +68,15 @@ void AdviseLargePages(void* data, std::size_t bytes) {
 } // namespace
 
 namespace {
-// 6 M positions (96 MB) a run: a million games make about seven.
-constexpr std::size_t DefaultRunLimit = std::size_t(6) << 20;
+// 4 M positions (64 MB) a run, three such buffers while a run is sorted: a million games make ten.
+constexpr std::size_t DefaultRunLimit = std::size_t(4) << 20;
 constexpr std::size_t MergeReadEntries = 65536; // 1 MB read at a time from each run
 } // namespace
 
 TBookBuilder::TBookBuilder() : m_runLimit(DefaultRunLimit) {}
 
 TBookBuilder::~TBookBuilder() {
+    if (m_spiller.joinable()) m_spiller.join();
     if (m_runFile >= 0) ::close(m_runFile);
 }
 
@@ -126,6 +88,7 @@ void TBookBuilder::Reserve(std::size_t positions) {
 }
 
 bool TBookBuilder::Spill() {
+    if (!WaitForSpill()) return false;
     if (m_runFile < 0) {
         std::string name =
             (m_spillFolder.empty() ? std::string("/tmp") : m_spillFolder) + "/.vq_book_run_XXXXXX";
@@ -136,21 +99,29 @@ bool TBookBuilder::Spill() {
         }
         ::unlink(name.c_str()); // gone with the descriptor, whatever happens
     }
-    std::sort(m_entries.begin(), m_entries.end(),
-              [](const TEntry& a, const TEntry& b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; });
-    std::vector<std::uint8_t> bytes(m_entries.size() * 16);
-    for (std::size_t i = 0; i < m_entries.size(); ++i) {
-        std::memcpy(bytes.data() + i * 16, &m_entries[i].hi, 8); // same process reads it back
-        std::memcpy(bytes.data() + i * 16 + 8, &m_entries[i].lo, 8);
-    }
-    if (!WriteAll(m_runFile, bytes.data(), bytes.size())) {
-        m_error = std::string("Cannot write a temporary file of the book: ") + std::strerror(errno);
-        return false;
-    }
-    m_runs.push_back(m_entries.size());
-    m_spilled += m_entries.size();
+    // The full buffer is sorted and written by a thread of its own while the games go on into the
+    // other buffer: only one such thread at a time, so the runs lie in the file in their order.
+    std::swap(m_entries, m_spilling);
+    m_runs.push_back(m_spilling.size());
+    m_spilled += m_spilling.size();
     m_entries.clear();
+    Reserve(m_spilling.capacity());
+    m_spiller = std::thread([this] {
+        SortEntries(m_spilling);
+        // The entries as they lie in memory: the same process reads them back.
+        static_assert(sizeof(TEntry) == 16);
+        if (!WriteAll(m_runFile, m_spilling.data(), m_spilling.size() * sizeof(TEntry)))
+            m_spillError = std::string("Cannot write a temporary file of the book: ") + std::strerror(errno);
+        m_spilling.clear();
+    });
     return true;
+}
+
+bool TBookBuilder::WaitForSpill() {
+    if (m_spiller.joinable()) m_spiller.join();
+    if (m_spillError.empty()) return true;
+    if (m_error.empty()) m_error = m_spillError;
+    return false;
 }
 
 void TBookBuilder::AddFileRecords(const std::uint8_t* bytes, std::size_t count) {
@@ -164,77 +135,58 @@ void TBookBuilder::AddFileRecords(const std::uint8_t* bytes, std::size_t count) 
 }
 
 void TBookBuilder::AddGameToBook(const TGame& g) {
-    const TGameType variant = g.header.variant;
-    if (!IsValidVariant(variant)) return;
-    TBoard start;
-    if (!IsValidKey(g.startKey, SquaresOf(variant)) || !KeyToPosition(g.startKey, start)) return;
-    const int result = g.header.result >= grWhiteWins && g.header.result <= grBlackWins ? g.header.result : 0;
+    // A game goes whole into one run: room for its node count.
+    const std::size_t count = std::min<std::size_t>(g.header.nodeCount, MaxNodes);
+    if (!MakeRoom(count)) return;
+    m_walker.Walk(g, m_entries);
+}
 
-    // Children of each node, in node order: one pass instead of a scan per node.
-    const int count = std::min<int>(g.header.nodeCount, MaxNodes);
-    m_first.assign(count + 1, 0);
-    m_next.assign(count + 1, 0);
-    for (int n = count; n >= 1; --n) {
-        const TMove& m = g.nodes[n];
-        if (m.free || m.parent > count) continue;
-        m_next[n] = m_first[m.parent];
-        m_first[m.parent] = static_cast<std::uint16_t>(n);
-    }
-    // Depth first from the root; every node has one parent, so each is reached at most once. A
-    // game goes whole into one run.
-    if (m_entries.size() + static_cast<std::size_t>(count) > m_runLimit && !m_entries.empty() && !Spill())
-        return;
-    if (m_entries.capacity() - m_entries.size() < static_cast<std::size_t>(count))
-        Reserve(std::max<std::size_t>(m_entries.size() / 2, count));
-    m_stack.clear();
-    m_stack.push_back({0, true, g.header.startSide ? 1 : 0, start});
-    TPositionKey key;
-    while (!m_stack.empty()) {
-        const TStep step = m_stack.back();
-        m_stack.pop_back();
-        if (step.node != 0) {
-            PositionToKey(step.board, key);
-            const int mark = BookMarkFromMoveMark(MoveMarkOf(g.nodes[step.node].annotation));
-            m_entries.push_back(Pack(key, step.side, step.counting ? result : 0, mark));
-        }
-        for (int c = m_first[step.node]; c != 0; c = m_next[c]) {
-            const TMove& m = g.nodes[c];
-            TStep child{c, step.counting && m.mainLine != 0, step.side ^ 1, step.board};
-            MakeMove(m, child.board, variant);
-            m_stack.push_back(child);
-        }
-    }
+void TBookBuilder::AddPositions(const TEntry* data, std::size_t count) {
+    if (!MakeRoom(count)) return;
+    m_entries.insert(m_entries.end(), data, data + count);
+}
+
+bool TBookBuilder::MakeRoom(std::size_t positions) {
+    if (m_entries.size() + positions > m_runLimit && !m_entries.empty() && !Spill()) return false;
+    if (m_entries.capacity() - m_entries.size() < positions)
+        Reserve(std::max<std::size_t>(m_entries.size() / 2, positions));
+    return true;
 }
 
 namespace {
 
-// The positions of the runs on file and of the buffer, merged in order.
+// The positions of the runs on file and of the buffer, merged in order by a tournament tree: the
+// winner of each pair of subtrees is kept, so an entry costs one comparison a level.
 class TRunMerge {
   public:
-    TRunMerge(int fd, const std::vector<std::size_t>& runs, const std::vector<TEntry>& last) : m_fd(fd) {
+    TRunMerge(int fd, const std::vector<std::size_t>& runs, const std::vector<TEntry>& last)
+        : m_fd(fd), m_last(&last) {
         std::uint64_t offset = 0;
         for (std::size_t n : runs) {
             m_cursors.push_back({offset, n, {}, 0});
-            offset += std::uint64_t(n) * 16;
+            offset += std::uint64_t(n) * sizeof(TEntry);
         }
-        m_last = &last;
+        const std::size_t sources = m_cursors.size() + 1; // the runs, then the buffer
+        while (m_leaves < sources)
+            m_leaves *= 2;
+        m_heads.assign(m_leaves, Exhausted());
         for (std::size_t c = 0; c < m_cursors.size(); ++c)
-            if (Load(c)) Push(c);
-        if (!last.empty()) Push(m_cursors.size());
+            if (Load(c)) m_heads[c] = m_cursors[c].buffer[0];
+        if (!last.empty()) m_heads[m_cursors.size()] = last[0];
+        m_tree.assign(m_leaves, 0);
+        for (std::size_t node = m_leaves - 1; node >= 1; --node)
+            m_tree[node] = Play(node);
     }
     bool Failed() const { return m_failed; }
     // The next position in order, or false at the end (or on a read error: Failed).
     bool Next(TEntry& e) {
-        if (m_heap.empty() || m_failed) return false;
-        std::pop_heap(m_heap.begin(), m_heap.end(), Greater);
-        const std::size_t c = m_heap.back().source;
-        e = m_heap.back().entry;
-        m_heap.pop_back();
-        if (c == m_cursors.size()) {
-            if (++m_lastAt < m_last->size()) Push(c);
-        } else if (++m_cursors[c].at < m_cursors[c].buffer.size() || Load(c)) {
-            Push(c);
-        }
+        if (m_failed) return false;
+        const std::size_t w = m_tree[1];
+        if (IsExhausted(m_heads[w])) return false;
+        e = m_heads[w];
+        Advance(w);
+        for (std::size_t node = (m_leaves + w) / 2; node >= 1; node /= 2)
+            m_tree[node] = Play(node);
         return true;
     }
 
@@ -245,12 +197,28 @@ class TRunMerge {
         std::vector<TEntry> buffer;
         std::size_t at;
     };
-    struct THead {
-        TEntry entry;
-        std::size_t source;
-    };
-    static bool Greater(const THead& a, const THead& b) {
-        return a.entry.hi != b.entry.hi ? a.entry.hi > b.entry.hi : a.entry.lo > b.entry.lo;
+    // Above every entry: the top bit of `hi` is never set in one.
+    static TEntry Exhausted() { return {~std::uint64_t{0}, ~std::uint64_t{0}}; }
+    static bool IsExhausted(const TEntry& e) { return e.hi == ~std::uint64_t{0}; }
+
+    std::size_t Winner(std::size_t node) const { return node >= m_leaves ? node - m_leaves : m_tree[node]; }
+    std::size_t Play(std::size_t node) const {
+        const std::size_t a = Winner(2 * node), b = Winner(2 * node + 1);
+        // One 128-bit comparison, without a branch: which run wins is not predictable.
+        const unsigned __int128 x = static_cast<unsigned __int128>(m_heads[a].hi) << 64 | m_heads[a].lo;
+        const unsigned __int128 y = static_cast<unsigned __int128>(m_heads[b].hi) << 64 | m_heads[b].lo;
+        return y < x ? b : a;
+    }
+    void Advance(std::size_t c) {
+        if (c == m_cursors.size()) {
+            m_heads[c] = ++m_lastAt < m_last->size() ? (*m_last)[m_lastAt] : Exhausted();
+            return;
+        }
+        TCursor& k = m_cursors[c];
+        if (++k.at < k.buffer.size())
+            m_heads[c] = k.buffer[k.at];
+        else
+            m_heads[c] = Load(c) ? k.buffer[0] : Exhausted();
     }
     bool Load(std::size_t c) {
         TCursor& k = m_cursors[c];
@@ -258,55 +226,56 @@ class TRunMerge {
         k.buffer.resize(n);
         k.at = 0;
         if (n == 0) return false;
-        m_bytes.resize(n * 16);
-        if (!PreadAll(m_fd, m_bytes.data(), m_bytes.size(), k.offset)) {
+        // As Spill wrote them: the same process reads them back.
+        if (!PreadAll(m_fd, k.buffer.data(), n * sizeof(TEntry), k.offset)) {
             m_failed = true;
             return false;
         }
-        for (std::size_t i = 0; i < n; ++i) {
-            std::memcpy(&k.buffer[i].hi, m_bytes.data() + i * 16, 8);
-            std::memcpy(&k.buffer[i].lo, m_bytes.data() + i * 16 + 8, 8);
-        }
-        k.offset += std::uint64_t(n) * 16;
+        k.offset += std::uint64_t(n) * sizeof(TEntry);
         k.left -= n;
         return true;
-    }
-    void Push(std::size_t c) {
-        const TEntry& e = c == m_cursors.size() ? (*m_last)[m_lastAt] : m_cursors[c].buffer[m_cursors[c].at];
-        m_heap.push_back({e, c});
-        std::push_heap(m_heap.begin(), m_heap.end(), Greater);
     }
 
     int m_fd;
     std::vector<TCursor> m_cursors;
-    const std::vector<TEntry>* m_last = nullptr;
+    const std::vector<TEntry>* m_last;
     std::size_t m_lastAt = 0;
-    std::vector<THead> m_heap;
-    std::vector<std::uint8_t> m_bytes;
+    std::size_t m_leaves = 2;        // a power of two, at least 2
+    std::vector<TEntry> m_heads;     // the next entry of each source, Exhausted() when none
+    std::vector<std::size_t> m_tree; // [1, m_leaves): the source that wins each subtree
     bool m_failed = false;
 };
 
 } // namespace
 
+void TBookBuilder::SortEntries(std::vector<TEntry>& entries) {
+    if (m_sortBuffer.size() < entries.size()) {
+        std::vector<TEntry>().swap(m_sortBuffer); // freed before the larger one is made
+        m_sortBuffer.resize(std::max(entries.size(), std::min(entries.capacity(), m_runLimit)));
+    }
+    SortBookEntries(entries.data(), m_sortBuffer.data(), entries.size());
+}
+
 std::int64_t TBookBuilder::Finish(const std::function<bool(const std::uint8_t* data, std::size_t n)>& sink) {
+    const bool spilled = WaitForSpill();
+    std::vector<TEntry>().swap(m_spilling);
     SortFileRecords(m_file);
-    std::sort(m_entries.begin(), m_entries.end(),
-              [](const TEntry& a, const TEntry& b) { return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo; });
+    SortEntries(m_entries);
+    std::vector<TEntry>().swap(m_sortBuffer);
     TRunMerge merged(m_runFile, m_runs, m_entries);
 
     constexpr std::size_t ChunkRecords = 32768;
-    std::vector<std::uint8_t> chunk;
-    chunk.reserve(std::min(ChunkRecords, m_file.size() + PositionCount()) * BookRecordSize);
+    std::vector<std::uint8_t> chunk(std::min(ChunkRecords, m_file.size() + PositionCount()) * BookRecordSize);
+    std::size_t filled = 0;
     std::int64_t written = 0;
-    bool ok = true;
+    bool ok = spilled;
     auto emit = [&](const TBookRecord& r) {
-        const std::size_t at = chunk.size();
-        chunk.resize(at + BookRecordSize);
-        EncodeBookRecord(r, chunk.data() + at);
+        EncodeBookRecord(r, chunk.data() + filled);
+        filled += BookRecordSize;
         ++written;
-        if (chunk.size() == ChunkRecords * BookRecordSize) {
-            ok = ok && sink(chunk.data(), chunk.size());
-            chunk.clear();
+        if (filled == chunk.size()) {
+            ok = ok && sink(chunk.data(), filled);
+            filled = 0;
         }
     };
 
@@ -318,7 +287,7 @@ std::int64_t TBookBuilder::Finish(const std::function<bool(const std::uint8_t* d
     int side = 0;
     while (ok && (i < nf || have)) {
         TBookRecord r;
-        if (have) UnpackKey(next, key, side);
+        if (have) BookEntryKey(next, key, side);
         if (!have || (i < nf && CompareBookPosition(m_file[i].key, m_file[i].side, key, side) <= 0)) {
             r = m_file[i++];
             if (!have || r.key != key || r.side != side) {
@@ -330,14 +299,14 @@ std::int64_t TBookBuilder::Finish(const std::function<bool(const std::uint8_t* d
             r.side = static_cast<std::uint8_t>(side);
         }
         const TEntry first = next;
-        for (; have && SamePosition(next, first); have = merged.Next(next)) {
-            Count(r, ResultOf(next));
-            r.mark = static_cast<std::uint8_t>(std::max<int>(r.mark, MarkOf(next)));
+        for (; have && SameBookPosition(next, first); have = merged.Next(next)) {
+            Count(r, BookEntryResult(next));
+            r.mark = static_cast<std::uint8_t>(std::max<int>(r.mark, BookEntryMark(next)));
         }
         emit(r);
     }
-    if (ok && !chunk.empty()) ok = sink(chunk.data(), chunk.size());
-    if (merged.Failed()) {
+    if (ok && filled > 0) ok = sink(chunk.data(), filled);
+    if (spilled && merged.Failed()) {
         ok = false;
         m_error = std::string("Cannot read a temporary file of the book: ") + std::strerror(errno);
     }
@@ -345,6 +314,7 @@ std::int64_t TBookBuilder::Finish(const std::function<bool(const std::uint8_t* d
     m_entries = {};
     m_runs.clear();
     m_spilled = 0;
+    m_spillError.clear();
     if (m_runFile >= 0) ::close(m_runFile);
     m_runFile = -1;
     return ok ? written : -1;
@@ -403,8 +373,8 @@ TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
     builder.SetSpillFolder(folder.empty() ? "." : folder);
     builder.Reserve(games.size() * 110);
     // The games in the order of their blocks: the move file is then read in large windows.
-    std::vector<TGameIndexRecord> index;
-    if (const TDbStatus s = ReadAllIndexRecords(db, index); s != TDbStatus::Ok && !games.empty()) {
+    std::vector<TBookGamePlace> index;
+    if (const TDbStatus s = ReadBookGamePlaces(db, index); s != TDbStatus::Ok && !games.empty()) {
         report.error = Msg(TMsg::BookCannotReadGames, {DbStatusMessage(s)});
         return report;
     }
@@ -414,27 +384,29 @@ TBookBuildReport BuildBook(const std::string& fileName, const TGameDatabase& db,
     };
     std::stable_sort(order.begin(), order.end(),
                      [&](std::int32_t a, std::int32_t b) { return offset(a) < offset(b); });
-    TGameBlockReader reader(db);
-    auto scratch = std::make_unique<TGame>();
-    for (std::size_t i = 1; i <= order.size(); ++i) {
-        if (i % 100 == 0) {
-            if (progress) progress(static_cast<int>(i));
-            if (stopRequested && stopRequested()) {
-                report.cancelled = true;
-                report.error = Msg(TMsg::BookCancelled, {fileName});
+    {
+        // The games are read, decoded and walked on threads of their own, a few ahead of the one
+        // added.
+        TBookGameFeed feed(db, index, order);
+        for (std::size_t i = 1; i <= order.size(); ++i) {
+            if (i % 100 == 0) {
+                if (progress) progress(static_cast<int>(i));
+                if (stopRequested && stopRequested()) {
+                    report.cancelled = true;
+                    report.error = Msg(TMsg::BookCancelled, {fileName});
+                    return report;
+                }
+            }
+            const TBookEntry* positions = nullptr;
+            std::size_t count = 0;
+            if (feed.Next(positions, count) == TDbStatus::Ok)
+                builder.AddPositions(positions, count);
+            else
+                ++report.skippedGames;
+            if (!builder.Error().empty()) {
+                report.error = Msg(TMsg::BookNotWritten, {fileName, builder.Error()});
                 return report;
             }
-        }
-        const std::int32_t n = order[i - 1];
-        TDbStatus read = TDbStatus::NoSuchGame;
-        if (n >= 1 && std::size_t(n) <= index.size()) read = reader.Read(index[std::size_t(n - 1)], *scratch);
-        if (read == TDbStatus::Ok)
-            builder.AddGameToBook(*scratch);
-        else
-            ++report.skippedGames;
-        if (!builder.Error().empty()) {
-            report.error = Msg(TMsg::BookNotWritten, {fileName, builder.Error()});
-            return report;
         }
     }
     report.positions = static_cast<std::int64_t>(builder.PositionCount());

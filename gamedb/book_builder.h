@@ -2,8 +2,11 @@
 // Building an opening book: every position after a move of the given games, merged with the
 // records already in the book file, sorted by (key, side), one record per pair.
 //
-// Threads: a TBookBuilder belongs to one thread. BuildBookFile runs on the interface thread.
+// Threads: a TBookBuilder belongs to one thread, which must not call it again before it returns; it
+// sorts and writes its full buffers on a thread of its own, joined before the next one starts, at
+// Finish and at destruction. BuildBookFile runs on the interface thread.
 
+#include "gamedb/book_positions.h"
 #include "gamedb/book_record.h"
 #include "gamedb/game_database.h"
 
@@ -11,12 +14,14 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Positions are kept in a buffer of a bounded size; a full buffer is sorted and written to a
-// temporary file (made in the spill folder and unlinked at once, so nothing is left behind), and
-// Finish merges those sorted runs with the last one: memory stays that of the buffer whatever the
-// number of games.
+// temporary file (made in the spill folder and unlinked at once, so nothing is left behind) while
+// the next one fills, and Finish merges those sorted runs with the last one: memory stays that of
+// three buffers (the one filling, the one being written, the sort's scratch) whatever the number of
+// games.
 class TBookBuilder {
   public:
     TBookBuilder();
@@ -55,32 +60,38 @@ class TBookBuilder {
     std::vector<std::uint8_t> Finish();
 
     // A position packed into two words that sort as (key, side) do, with the result and the mark
-    // in the low bits. Key bytes are below 128 for every board, so 7 bits a byte keep the order.
-    struct TEntry {
-        std::uint64_t hi = 0, lo = 0;
-    };
+    // in the low bits (gamedb/book_positions.h).
+    using TEntry = TBookEntry;
+    // Adds the positions of one game as TBookWalker lists them, data[0..count) (they go whole into
+    // one run).
+    void AddPositions(const TEntry* data, std::size_t count);
 
   private:
-    // Sorts the buffer and appends it to the run file; false (with m_error) when that fails.
+    // Hands the buffer to a thread that sorts it and appends it to the run file; false (with
+    // m_error) when that fails, or when the run before failed.
     bool Spill();
+    // Waits for the thread of the last Spill; false (with m_error) when its run failed.
+    bool WaitForSpill();
+    // Sorts `entries` by (hi, lo).
+    void SortEntries(std::vector<TEntry>& entries);
+    // Spills the buffer when `positions` more would not fit in the run; false when that fails.
+    bool MakeRoom(std::size_t positions);
 
     std::vector<TBookRecord> m_file;
     std::vector<TEntry> m_entries;
+    std::vector<TEntry> m_sortBuffer; // the radix sort's scratch, as long as the largest run
+    // The run being sorted and written by m_spiller, which alone touches it, m_sortBuffer and the run
+    // file until it is joined; m_spillError is its failure, read after the join.
+    std::vector<TEntry> m_spilling;
+    std::thread m_spiller;
+    std::string m_spillError;
     std::size_t m_runLimit;
     std::string m_spillFolder;
     std::string m_error;
     int m_runFile = -1;
     std::vector<std::size_t> m_runs; // positions in each run on file, in file order
     std::size_t m_spilled = 0;
-    // Scratch of the tree walk, kept between games.
-    std::vector<std::uint16_t> m_first, m_next;
-    struct TStep {
-        int node;
-        bool counting;
-        int side;
-        TBoard board;
-    };
-    std::vector<TStep> m_stack;
+    TBookWalker m_walker;
 };
 
 // Called every 100th game with the number of games read so far.

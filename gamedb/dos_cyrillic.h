@@ -2,6 +2,7 @@
 // Names and tags from DOS-era files: text that looks like the DOS Cyrillic code page (CP866) is
 // turned into the program's CP1251; anything else is left as it is. Re-entrant.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -14,3 +15,5 @@ bool IsDosCyrillic(std::string_view text);
 // drawing 176..223 and 242..255 too, so CP1251 letters there in a mixed name are kept). Serves long
 // texts and length-prefixed short fields alike.
 void DosToWinCyrillic(std::string& text);
+// The same for the `size` bytes at `data` (a part of a longer text).
+void DosToWinCyrillic(char* data, std::size_t size);

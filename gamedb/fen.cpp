@@ -6,23 +6,22 @@
 
 namespace {
 
-std::string Trim(const std::string& s) {
-    std::size_t b = 0, e = s.size();
-    while (b < e && static_cast<unsigned char>(s[b]) <= ' ')
-        ++b;
-    while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ')
-        --e;
-    return s.substr(b, e - b);
+std::string_view Trim(std::string_view s) {
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
 }
 
-std::vector<std::string> Split(const std::string& s, char sep) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
+// Calls f(part) for each part of `s` between the separators, empty parts too, in order; stops at the
+// first f that returns false, and returns false then.
+template <class F> bool ForEachPart(std::string_view s, char sep, F f) {
     for (;;) {
-        const std::size_t p = s.find(sep, start);
-        parts.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-        if (p == std::string::npos) return parts;
-        start = p + 1;
+        const std::size_t p = s.find(sep);
+        if (!f(s.substr(0, p))) return false;
+        if (p == std::string_view::npos) return true;
+        s.remove_prefix(p + 1);
     }
 }
 
@@ -40,30 +39,18 @@ int MirrorInRow(int n) {
     }
 }
 
-bool ReadNumber(const std::string& s, int& n);
-
-// Removes the backslash of \" and \\; other backslashes stay, as other programs write them.
-std::string UnescapeTagValue(const std::string& v) {
-    if (v.find('\\') == std::string::npos) return v;
-    std::string out;
-    out.reserve(v.size());
-    for (std::size_t i = 0; i < v.size(); ++i) {
-        if (v[i] == '\\' && i + 1 < v.size() && (v[i + 1] == '"' || v[i + 1] == '\\')) ++i;
-        out += v[i];
-    }
-    return out;
-}
+bool ReadNumber(std::string_view s, int& n);
 
 // The internal squares an entry names (a number, a range "31-50", or an algebraic square in
 // variants 1, 3 and 7); false with `why` for anything else.
-bool EntrySquares(const std::string& entry, TGameType variant, std::vector<int>& squares, std::string& why) {
+bool EntrySquares(std::string_view entry, TGameType variant, std::vector<int>& squares, std::string& why) {
     squares.clear();
     const bool algebraic = variant == gtRussian || variant == gtBrazilian || variant == gtCzech;
     if (algebraic && entry.size() == 2 && entry[0] >= 'a' && entry[0] <= 'h' && entry[1] >= '1' &&
         entry[1] <= '8') {
         const int sq = XYToSquare(entry[0] - 'a', entry[1] - '1', 1);
         if (sq == 0) {
-            why = "\"" + entry + "\" is a light square";
+            why = "\"" + std::string(entry) + "\" is a light square";
             return false;
         }
         squares.push_back(sq);
@@ -71,15 +58,15 @@ bool EntrySquares(const std::string& entry, TGameType variant, std::vector<int>&
     }
     const std::size_t dash = entry.find('-');
     int first = 0, last = 0;
-    if (dash == std::string::npos) {
+    if (dash == std::string_view::npos) {
         if (!ReadNumber(entry, first)) {
-            why = "not a square number: \"" + entry + "\"";
+            why = "not a square number: \"" + std::string(entry) + "\"";
             return false;
         }
         last = first;
     } else if (!ReadNumber(Trim(entry.substr(0, dash)), first) ||
                !ReadNumber(Trim(entry.substr(dash + 1)), last) || last < first) {
-        why = "not a range of squares: \"" + entry + "\"";
+        why = "not a range of squares: \"" + std::string(entry) + "\"";
         return false;
     }
     for (int n = first; n <= last; ++n) {
@@ -94,7 +81,7 @@ bool EntrySquares(const std::string& entry, TGameType variant, std::vector<int>&
 }
 
 // A decimal number of at most four digits; false for anything else.
-bool ReadNumber(const std::string& s, int& n) {
+bool ReadNumber(std::string_view s, int& n) {
     if (s.empty() || s.size() > 4) return false;
     n = 0;
     for (char c : s) {
@@ -106,33 +93,59 @@ bool ReadNumber(const std::string& s, int& n) {
 
 } // namespace
 
-bool ParsePdnTag(const std::string& rawLine, std::string& key, std::string& value) {
-    const std::string line = Trim(rawLine);
-    key.clear();
-    value.clear();
+bool SplitPdnTag(std::string_view rawLine, std::string_view& key, std::string_view& value) {
+    const auto trim = [](std::string_view v) {
+        while (!v.empty() && static_cast<unsigned char>(v.front()) <= ' ')
+            v.remove_prefix(1);
+        while (!v.empty() && static_cast<unsigned char>(v.back()) <= ' ')
+            v.remove_suffix(1);
+        return v;
+    };
+    const std::string_view line = trim(rawLine);
+    key = {};
+    value = {};
     const std::size_t quote = line.find('"');
-    if (quote != std::string::npos) {
+    if (quote != std::string_view::npos) {
         key = line.substr(1 < quote ? 1 : quote, quote > 1 ? quote - 1 : 0);
         // The last quote before the line's last character closes the value.
         const std::size_t limit = line.size() >= 1 ? line.size() - 1 : 0;
-        std::size_t close = std::string::npos;
+        std::size_t close = std::string_view::npos;
         for (std::size_t i = limit; i-- > quote + 1;)
             if (line[i] == '"') {
                 close = i;
                 break;
             }
-        if (close != std::string::npos) value = line.substr(quote + 1, close - quote - 1);
+        if (close != std::string_view::npos) value = line.substr(quote + 1, close - quote - 1);
     } else {
         const std::size_t blank = line.find(' ');
-        if (blank == std::string::npos) return false;
+        if (blank == std::string_view::npos) return false;
         key = line.substr(1 < blank ? 1 : blank, blank > 1 ? blank - 1 : 0);
-        value = blank + 1 < line.size() ? line.substr(blank + 1, line.size() - 1 - (blank + 1)) : "";
+        if (blank + 1 < line.size()) value = line.substr(blank + 1, line.size() - 1 - (blank + 1));
     }
-    key = Trim(key);
-    value = UnescapeTagValue(Trim(value));
-    if (!key.empty() && key.back() == '=') key.pop_back();
-    key = Trim(key);
+    key = trim(key);
+    value = trim(value);
+    if (!key.empty() && key.back() == '=') key.remove_suffix(1);
+    key = trim(key);
     return true;
+}
+
+std::string UnescapePdnTagValue(std::string_view v) {
+    if (v.find('\\') == std::string_view::npos) return std::string(v);
+    std::string out;
+    out.reserve(v.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+        if (v[i] == '\\' && i + 1 < v.size() && (v[i + 1] == '"' || v[i + 1] == '\\')) ++i;
+        out += v[i];
+    }
+    return out;
+}
+
+bool ParsePdnTag(const std::string& line, std::string& key, std::string& value) {
+    std::string_view k, v;
+    const bool split = SplitPdnTag(line, k, v);
+    key.assign(k);
+    value = UnescapePdnTagValue(v);
+    return split;
 }
 
 std::string EscapePdnTagValue(const std::string& value) {
@@ -181,27 +194,29 @@ bool ParseFen(const std::string& text, TBoard& board, int& side, TGameType varia
     TBoard b = EmptyBoard;
     int s = side;
     if (text.compare(0, 2, whiteIsSide1 ? "W:" : "B:") == 0) s = 1;
-    const std::string rest = text.size() > 2 ? text.substr(2) : std::string();
+    const std::string_view rest = text.size() > 2 ? std::string_view(text).substr(2) : std::string_view();
     std::vector<int> squares;
-    for (std::string part : Split(rest, ':')) {
-        if (!part.empty() && part.back() == '.') part.pop_back();
-        if (part.empty() || (part[0] != 'W' && part[0] != 'B')) continue;
+    std::string why;
+    const bool read = ForEachPart(rest, ':', [&](std::string_view part) {
+        if (!part.empty() && part.back() == '.') part.remove_suffix(1);
+        if (part.empty() || (part[0] != 'W' && part[0] != 'B')) return true;
         const bool white = part[0] == 'W';
         const int man = (white != whiteIsSide1) ? sqMan0 : sqMan1;
-        for (std::string entry : Split(part.substr(1), ',')) {
+        return ForEachPart(part.substr(1), ',', [&](std::string_view entry) {
             entry = Trim(entry);
-            if (entry.empty()) continue; // an empty list, or a trailing comma
+            if (entry.empty()) return true; // an empty list, or a trailing comma
             int value = man;
             if (entry[0] == 'K') {
                 value = 2 * man;
                 entry = Trim(entry.substr(1));
             }
-            std::string why;
-            if (!EntrySquares(entry, variant, squares, why)) return fail(why);
+            if (!EntrySquares(entry, variant, squares, why)) return false;
             for (int sq : squares)
                 b[sq] = static_cast<std::int8_t>(value);
-        }
-    }
+            return true;
+        });
+    });
+    if (!read) return fail(why);
     board = b;
     side = s;
     return true;

@@ -5,6 +5,7 @@
 #include "rules/board.h"
 
 #include <string>
+#include <string_view>
 
 // Splits one tag line such as [FEN "W:W21,22:B1,2"] into key and value. Returns false for a line
 // with neither a double quote nor a blank (the line is ignored). Key and value lose their outer
@@ -12,6 +13,10 @@
 // the value. Inside the value \" stands for a double quote and \\ for a backslash (as the export
 // writes them); any other backslash is kept. Code page conversion of the value is the caller's.
 bool ParsePdnTag(const std::string& line, std::string& key, std::string& value);
+// ParsePdnTag as parts of `line`, the value still escaped.
+bool SplitPdnTag(std::string_view line, std::string_view& key, std::string_view& value);
+// A value as SplitPdnTag gives it, its escapes read.
+std::string UnescapePdnTagValue(std::string_view value);
 // A tag value as written between the double quotes: '"' and '\' escaped with a backslash.
 std::string EscapePdnTagValue(const std::string& value);
 

@@ -4,6 +4,8 @@
 #include "platform/byte_codec.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,12 +15,6 @@ TPositionKey KeyOf(const TBoard& b) {
     TPositionKey k;
     PositionToKey(b, k);
     return k;
-}
-
-void AppendComment(std::vector<std::uint8_t>& out, const std::string& c) {
-    const std::size_t n = std::min(c.size(), MaxCommentLength);
-    AppendBe16(out, static_cast<std::uint16_t>(n));
-    out.insert(out.end(), c.begin(), c.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
 bool HasCommentItem(const TGame& g, int n) {
@@ -46,22 +42,24 @@ bool SquaresOnBoard(const TMove& m, int squares) {
 // Every node in use reaches the root through nodes in use among 1..count, without a cycle. A move
 // hanging from a free slot would become the child of whatever move reuses that slot.
 bool ParentLinksSound(const TGame& g) {
-    const int count = g.header.nodeCount;
-    std::vector<std::uint8_t> state(count + 1, 0); // 0 unknown, 1 on the current path, 2 sound
-    std::vector<int> path;
+    // Callers have checked the node count and every parent of a node in use against it.
+    const int count = std::min<int>(g.header.nodeCount, MaxNodes);
+    std::array<std::uint8_t, NodeSlots> state; // 0 unknown, 1 on the current path, 2 sound
+    std::fill(state.begin(), state.begin() + count + 1, std::uint8_t(0));
+    std::array<std::uint16_t, NodeSlots> path;
     for (int start = 1; start <= count; ++start) {
         if (g.nodes[start].free) continue;
-        path.clear();
+        std::size_t length = 0;
         int n = start;
-        while (n != 0 && state[n] != 2) {
-            if (g.nodes[n].free) return false;
-            if (state[n] == 1) return false; // a cycle
-            state[n] = 1;
-            path.push_back(n);
-            n = g.nodes[n].parent;
+        while (n != 0 && state[std::size_t(n)] != 2) {
+            if (g.nodes[std::size_t(n)].free) return false;
+            if (state[std::size_t(n)] == 1) return false; // a cycle
+            state[std::size_t(n)] = 1;
+            path[length++] = static_cast<std::uint16_t>(n);
+            n = g.nodes[std::size_t(n)].parent;
         }
-        for (int p : path)
-            state[p] = 2;
+        for (std::size_t i = 0; i < length; ++i)
+            state[path[i]] = 2;
     }
     return true;
 }
@@ -99,43 +97,75 @@ bool CheckGameForStore(const TGame& g) {
 
 void EncodeGameMoves(const TGame& g, TMoveBytes& mb) {
     std::vector<std::uint8_t>& out = mb.bytes;
-    if (g.startKey == StandardKeyOf(g.header.variant)) {
-        Append8(out, 0);
-    } else {
-        Append8(out, 1);
-        out.insert(out.end(), g.startKey.begin(), g.startKey.end());
-    }
+    // Written through a pointer into room made at once, the block's exact size.
     const int count = std::min<int>(g.header.nodeCount, MaxNodes);
+    std::size_t room = g.startKey == StandardKeyOf(g.header.variant) ? 1 : 1 + g.startKey.size();
     for (int n = 1; n <= count; ++n) {
         const TMove& m = g.nodes[n];
         const int caps = std::min<int>(m.captures, MaxCapturePairs);
-        const bool comment = HasCommentItem(g, n);
+        room += 1 + (m.parent < 256 ? 1 : 2) + (caps >= 8 ? 1 : 0) + 1 + (caps ? 2 * caps : 1);
+        if (HasCommentItem(g, n))
+            room += 6 + std::min(g.commentBefore[n].size(), MaxCommentLength) +
+                    std::min(g.commentAfter[n].size(), MaxCommentLength);
+    }
+    const std::size_t start = out.size();
+    out.resize(start + room);
+    std::uint8_t* p = out.data() + start;
+    const auto be16 = [&](std::uint16_t v) {
+        *p++ = static_cast<std::uint8_t>(v >> 8);
+        *p++ = static_cast<std::uint8_t>(v);
+    };
+    const auto comment = [&](const std::string& c) {
+        const std::size_t n = std::min(c.size(), MaxCommentLength);
+        be16(static_cast<std::uint16_t>(n));
+        std::memcpy(p, c.data(), n);
+        p += n;
+    };
+    if (g.startKey == StandardKeyOf(g.header.variant)) {
+        *p++ = 0;
+    } else {
+        *p++ = 1;
+        p = std::copy(g.startKey.begin(), g.startKey.end(), p);
+    }
+    for (int n = 1; n <= count; ++n) {
+        const TMove& m = g.nodes[n];
+        const int caps = std::min<int>(m.captures, MaxCapturePairs);
+        const bool hasComment = HasCommentItem(g, n);
         std::uint8_t f = 0;
         if (m.mainLine) f |= 128;
         if (m.free) f |= 64;
-        if (comment) f |= 32;
+        if (hasComment) f |= 32;
         if (m.parent < 256) f |= 16;
         if (caps < 8) f |= static_cast<std::uint8_t>(8 + caps);
-        Append8(out, f);
-        if (comment) {
-            AppendBe16(out, m.annotation);
-            AppendComment(out, g.commentBefore[n]);
-            AppendComment(out, g.commentAfter[n]);
+        *p++ = f;
+        if (hasComment) {
+            be16(m.annotation);
+            comment(g.commentBefore[n]);
+            comment(g.commentAfter[n]);
         }
         if (m.parent < 256)
-            Append8(out, static_cast<std::uint8_t>(m.parent));
+            *p++ = static_cast<std::uint8_t>(m.parent);
         else
-            AppendBe16(out, m.parent);
-        if (caps >= 8) Append8(out, static_cast<std::uint8_t>(caps));
-        Append8(out, m.from);
+            be16(m.parent);
+        if (caps >= 8) *p++ = static_cast<std::uint8_t>(caps);
+        *p++ = m.from;
         const int used = caps ? 2 * caps : 1;
-        out.insert(out.end(), m.squares.begin(), m.squares.begin() + used);
+        p = std::copy(m.squares.begin(), m.squares.begin() + used, p);
     }
 }
 
 TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g, bool clearTail) {
     const std::size_t start = std::min(mb.pos, mb.bytes.size());
-    TByteReader in(mb.bytes.data() + start, mb.bytes.size() - start);
+    std::size_t used = 0;
+    const TDecodeResult r =
+        DecodeGameBlock(mb.bytes.data() + start, mb.bytes.size() - start, g, clearTail, true, used);
+    if (r == TDecodeResult::Ok) mb.pos = start + used;
+    return r;
+}
+
+TDecodeResult DecodeGameBlock(const std::uint8_t* data, std::size_t size, TGame& g, bool clearTail,
+                              bool comments, std::size_t& used) {
+    TByteReader in(data, size);
     const TGameType variant = g.header.variant;
     const int count = g.header.nodeCount;
     auto damaged = [&] {
@@ -157,12 +187,21 @@ TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g, bool clearTail) {
         const std::uint8_t f = in.U8();
         m.mainLine = (f & 128) ? 1 : 0;
         m.free = (f & 64) ? 1 : 0;
-        g.commentBefore[n].clear();
-        g.commentAfter[n].clear();
         if (f & 32) {
             m.annotation = in.Be16();
-            g.commentBefore[n] = in.Text(in.Be16());
-            g.commentAfter[n] = in.Text(in.Be16());
+            // Into the strings' own storage: a reader that refills one game keeps it.
+            for (std::string* text : {&g.commentBefore[n], &g.commentAfter[n]}) {
+                const std::size_t length = in.Be16(), at = in.Position();
+                if (!comments)
+                    in.Skip(length);
+                else if (in.Skip(length))
+                    text->assign(reinterpret_cast<const char*>(data + at), length);
+                else
+                    text->clear();
+            }
+        } else if (comments) {
+            g.commentBefore[n].clear();
+            g.commentAfter[n].clear();
         }
         m.parent = (f & 16) ? in.U8() : in.Be16();
         const int caps = (f & 8) ? (f & 7) : in.U8();
@@ -175,7 +214,7 @@ TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g, bool clearTail) {
         if (in.Ok() && !m.free && !SquaresOnBoard(m, squares)) return damaged();
     }
     if (in.Failed() || !ParentLinksSound(g)) return damaged();
-    mb.pos = start + in.Position();
+    used = in.Position();
     for (int n = count + 1; clearTail && n < NodeSlots; ++n) {
         g.nodes[n] = TMove{};
         ClearNode(g, n);

@@ -36,6 +36,11 @@ enum class TDecodeResult { Ok, Damaged };
 // With `clearTail` false the slots past the node count keep what they held (for readers that look
 // at nodes 1..count only: clearing all 1,025 slots costs more than decoding a game).
 TDecodeResult DecodeGameMoves(TMoveBytes& mb, TGame& g, bool clearTail = true);
+// The same for the `size` bytes at `data`; `used` receives the block's length. Without `comments`
+// the comment texts are passed over and the comment strings of g left as they were (for readers of
+// the moves and marks only).
+TDecodeResult DecodeGameBlock(const std::uint8_t* data, std::size_t size, TGame& g, bool clearTail,
+                              bool comments, std::size_t& used);
 
 // The flags byte that a write stores: the deleted bit of g.header.flags kept, the set-up,
 // comment and variation bits recomputed.

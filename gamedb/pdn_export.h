@@ -9,9 +9,13 @@
 
 #include "gamedb/game_database.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
 
 class IProgress;
@@ -22,6 +26,8 @@ std::string WritePdnFen(const TGame& g);
 
 // The whole PDN text of one game.
 std::string PdnGameText(const TGame& g);
+// Appends it to `out` (reads nodes 1..node count only).
+void AppendPdnGameText(const TGame& g, std::string& out);
 
 // Appends one game to `out`; false when the stream fails.
 bool WritePdnGame(const TGame& g, std::ostream& out);
@@ -42,3 +48,47 @@ std::string PdnExportFileName(const std::string& chosen);
 // open or write stops the export and is reported in the result; the games written before stay in the file.
 TPdnExportResult ExportPdnGames(const TGameDatabase& db, const std::vector<std::int32_t>& games,
                                 const std::string& pdnFileName, IProgress& progress);
+
+// The PDN text of a list of games of a database, read and written on worker threads in batches
+// while the caller writes out the texts before, in the order of the list (ExportPdnGames and vqdb).
+// Threads: one caller thread. The workers read the database's index and move files (positioned
+// reads) and nothing else of it, so nothing may change the database while a feed lives; destroying
+// the feed stops and joins them.
+class TPdnExportFeed {
+  public:
+    // Games `games` (numbers in `db`, in this order); `games` must outlive the feed.
+    TPdnExportFeed(const TGameDatabase& db, const std::vector<std::int32_t>& games, int workers = 2);
+    ~TPdnExportFeed();
+    TPdnExportFeed(const TPdnExportFeed&) = delete;
+    TPdnExportFeed& operator=(const TPdnExportFeed&) = delete;
+
+    // How the next game of the list was read (Ok, or the status ReadGame gives), and when Ok its
+    // whole PDN text (PdnGameText), valid until the next call. False past the last game.
+    bool Next(TDbStatus& status, std::string_view& text);
+
+  private:
+    static constexpr std::size_t BatchGames = 64;
+    static constexpr std::size_t Slots = 8; // batches in flight
+    struct TBatch {
+        std::size_t first = 0, count = 0; // games first .. first + count - 1 of the list
+        std::vector<TDbStatus> status;    // of each game
+        std::vector<std::size_t> end;     // where each game's text ends
+        std::string text;                 // the texts, one after the other
+        bool written = false;
+    };
+    void Work();
+
+    const TGameDatabase& m_db;
+    const std::vector<std::int32_t>& m_games;
+    std::vector<TBatch> m_batches;
+    std::size_t m_batchCount;
+    // Guarded by m_mutex.
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_handedOut = 0; // batches given to a worker
+    std::size_t m_taken = 0;     // batches the caller is done with
+    bool m_stop = false;
+    // The caller's side.
+    std::size_t m_next = 0; // the next game of the list
+    std::vector<std::thread> m_threads;
+};

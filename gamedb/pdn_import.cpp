@@ -12,6 +12,7 @@
 #include "platform/file_io.h"
 #include "rules/file_names.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -24,7 +25,8 @@
 namespace {
 
 struct TTag {
-    std::string key, value;
+    std::string_view key; // in the tag's text
+    std::string value;    // CP1251
 };
 
 void AddReason(TPdnGameReport& r, const std::string& why) {
@@ -76,15 +78,20 @@ bool AnyDatabaseFile(const TDbFileNames& files) {
 
 } // namespace
 
-void ReadPdnGame(const TPdnGameText& text, TGameType currentVariant, TGame& g, TPdnGameReport& r) {
+void ReadPdnGame(const TPdnGameText& text, TGameType currentVariant, TGame& g, TPdnGameReport& r,
+                 int usedSlots) {
     std::vector<TTag> tags;
     tags.reserve(text.tags.size());
     TGameType variant = IsValidVariant(currentVariant) ? currentVariant : TGameType(gtRussian);
     bool badType = false;
     for (const std::string& line : text.tags) {
         TTag t;
-        if (!ParsePdnTag(line, t.key, t.value)) continue;
-        t.value = PdnTextToCp1251(t.value);
+        std::string_view raw;
+        if (!SplitPdnTag(line, t.key, raw)) continue;
+        if (raw.find('\\') == std::string_view::npos)
+            AppendPdnTextAsCp1251(t.value, raw);
+        else
+            AppendPdnTextAsCp1251(t.value, UnescapePdnTagValue(raw));
         if (t.key == "GameType") {
             if (const TGameType v = PdnGameTypeVariant(t.value); v) {
                 variant = v;
@@ -106,7 +113,7 @@ void ReadPdnGame(const TPdnGameText& text, TGameType currentVariant, TGame& g, T
     }
     if (badType) variant = IsValidVariant(currentVariant) ? currentVariant : TGameType(gtRussian);
 
-    InitGame(g, variant);
+    InitGame(g, variant, usedSlots);
     TPdnHeaderState state;
     state.start = StartPositionOf(variant);
     for (const TTag& t : tags)
@@ -148,8 +155,125 @@ bool TPdnReader::Next(TGame& g, TPdnGameReport& report) {
     report.number = ++m_number;
     report.line = m_game.firstLine;
     report.firstLine = PdnTextToCp1251(m_game.firstLineText);
-    ReadPdnGame(m_game, m_variant, g, report);
+    ReadPdnGame(m_game, m_variant, g, report, &g == m_last ? m_lastSlots : MaxNodes);
+    m_last = &g;
+    m_lastSlots = g.header.nodeCount;
     return true;
+}
+
+TPdnGameFeed::TPdnGameFeed(IPdnByteSource& source, TGameType currentVariant, std::size_t bufferBytes,
+                           int workers)
+    : m_variant(currentVariant), m_batches(Slots) {
+    m_threads.emplace_back([this, &source, bufferBytes] { Split(source, bufferBytes); });
+    for (int w = 0; w < std::clamp(workers, 1, 8); ++w)
+        m_threads.emplace_back([this] { Parse(); });
+}
+
+TPdnGameFeed::~TPdnGameFeed() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+    }
+    m_changed.notify_all();
+    for (std::thread& t : m_threads)
+        t.join();
+}
+
+void TPdnGameFeed::Split(IPdnByteSource& source, std::size_t bufferBytes) {
+    TPdnTextReader reader(source, bufferBytes);
+    std::int64_t number = 0;
+    for (std::size_t b = 0;; ++b) {
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_stop || b < m_taken + Slots; });
+            if (m_stop) return;
+        }
+        // The batch is free: no other thread touches it until it is counted in m_split.
+        TBatch& batch = m_batches[b % Slots];
+        batch.count = 0;
+        bool end = false;
+        while (batch.count < BatchGames) {
+            TItem& item = batch.items[batch.count];
+            if (!reader.Next(item.text)) {
+                end = true;
+                break;
+            }
+            item.number = ++number;
+            item.offset = reader.Offset();
+            ++batch.count;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            batch.parsed = false;
+            if (batch.count > 0) ++m_split;
+            if (end) {
+                m_ended = true;
+                m_failed = reader.Failed();
+            }
+        }
+        m_changed.notify_all();
+        if (end) return;
+    }
+}
+
+void TPdnGameFeed::Parse() {
+    for (;;) {
+        std::size_t b;
+        {
+            std::unique_lock<std::mutex> lock(m_mutex);
+            m_changed.wait(lock, [&] { return m_stop || m_parsing < m_split || m_ended; });
+            if (m_stop || m_parsing == m_split) return; // stopped, or every batch is handed out
+            b = m_parsing++;
+        }
+        TBatch& batch = m_batches[b % Slots];
+        for (std::size_t i = 0; i < batch.count; ++i) {
+            // As TPdnReader::Next.
+            TItem& item = batch.items[i];
+            item.report = {};
+            item.report.number = item.number;
+            item.report.line = item.text.firstLine;
+            item.report.firstLine = PdnTextToCp1251(item.text.firstLineText);
+            ReadPdnGame(item.text, m_variant, *item.game, item.report, item.usedSlots);
+            item.usedSlots = item.game->header.nodeCount;
+        }
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            batch.parsed = true;
+        }
+        m_changed.notify_all();
+    }
+}
+
+bool TPdnGameFeed::Next(TGame*& game, const TPdnGameReport*& report, std::int64_t& offset) {
+    if (m_holding && ++m_item == m_batches[m_batch % Slots].count) {
+        // The batch is done: back to the splitter.
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_taken = ++m_batch;
+        }
+        m_changed.notify_all();
+        m_item = 0;
+        m_holding = false;
+    }
+    if (!m_holding) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [&] {
+            return (m_batch < m_split && m_batches[m_batch % Slots].parsed) ||
+                   (m_ended && m_batch == m_split);
+        });
+        if (m_batch == m_split) return false;
+        m_holding = true;
+    }
+    TItem& item = m_batches[m_batch % Slots].items[m_item];
+    game = item.game.get();
+    report = &item.report;
+    offset = item.offset;
+    return true;
+}
+
+bool TPdnGameFeed::Failed() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_failed;
 }
 
 std::string PdnLogEntry(const TPdnGameReport& r, std::int64_t databaseNumber) {
@@ -224,13 +348,17 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
     {
         TProgressScope scope(progress, "Import PDN Database", shownPdn, static_cast<std::int64_t>(fileSize),
                              0);
-        TPdnReader reader(source, currentVariant, bufferBytes);
-        auto game = std::make_unique<TGame>();
-        TPdnGameReport report;
+        // The games are split and read on threads of their own while the ones before are stored.
+        TPdnGameFeed feed(source, currentVariant, bufferBytes);
+        TGame* read = nullptr;
+        const TPdnGameReport* readReport = nullptr;
+        std::int64_t offset = 0;
         std::int64_t texts = 0;
-        while (reader.Next(*game, report)) {
+        while (feed.Next(read, readReport, offset)) {
+            TGame& game = *read;
+            const TPdnGameReport& report = *readReport;
             if (++texts % 100 == 0) {
-                scope.Step(reader.Offset(), result.games);
+                scope.Step(offset, result.games);
                 if (scope.CancelRequested()) {
                     cancelled = true;
                     break;
@@ -242,7 +370,7 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
                         "\": neither tags nor moves: not stored.");
                 continue;
             }
-            if (const TDbStatus s = WriteGame(*game, 0, db, false); s != TDbStatus::Ok) {
+            if (const TDbStatus s = WriteGame(game, 0, db, false); s != TDbStatus::Ok) {
                 failed = s == TDbStatus::IoError;
                 result.status = TPdnImportStatus::WriteFailed;
                 stopReason = MessageText(TMsg::PdnWhyRefused, langEnglish, {report.number, DbStatusText(s)});
@@ -257,7 +385,7 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
             else
                 log.Add(PdnLogEntry(report, result.games));
         }
-        unreadable = reader.Failed();
+        unreadable = feed.Failed();
     }
     if (cancelled || unreadable) {
         CloseDatabase(db);

@@ -12,9 +12,14 @@
 #include "gamedb/game_database.h"
 #include "gamedb/pdn_reader.h"
 
+#include <condition_variable>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 class IProgress;
 class IUserPrompt;
@@ -36,7 +41,9 @@ struct TPdnGameReport {
 // of `currentVariant`. A GameType of no variant or a FEN that cannot be read stores the game deleted
 // without moves; an unmatched move stores what was read, marked deleted. A text with no readable
 // tag and no move (a line holding only "[") sets report.empty: there is nothing to store.
-void ReadPdnGame(const TPdnGameText& text, TGameType currentVariant, TGame& g, TPdnGameReport& report);
+// `usedSlots`: g's slots past it are as InitGame leaves them, so only those up to it are cleared.
+void ReadPdnGame(const TPdnGameText& text, TGameType currentVariant, TGame& g, TPdnGameReport& report,
+                 int usedSlots = MaxNodes);
 
 // Bytes to games.
 class TPdnReader {
@@ -45,7 +52,9 @@ class TPdnReader {
     // Reads `source` through a buffer of `bufferBytes` (see TPdnTextReader).
     TPdnReader(IPdnByteSource& source, TGameType currentVariant, std::size_t bufferBytes = PdnReadBufferBytes)
         : m_text(source, bufferBytes), m_variant(currentVariant) {}
-    // The next game; false at the end of the bytes or at a read error (Failed).
+    // The next game; false at the end of the bytes or at a read error (Failed). When `g` is the
+    // game of the last call, only the slots that call filled are cleared: between the calls the
+    // caller may store the game but must not change its nodes.
     bool Next(TGame& g, TPdnGameReport& report);
     std::int64_t Offset() const { return m_text.Offset(); }
     bool Failed() const { return m_text.Failed(); }
@@ -55,6 +64,8 @@ class TPdnReader {
     TGameType m_variant;
     TPdnGameText m_game;
     std::int64_t m_number = 0;
+    const TGame* m_last = nullptr; // the game of the last call, its slots 1..m_lastSlots filled
+    int m_lastSlots = 0;
 };
 
 // One line of the import log for a game not read whole: its numbers in the file and the database,
@@ -100,3 +111,58 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
                                    TGameType currentVariant, IUserPrompt& prompt, IProgress& progress,
                                    const TGameDatabase* open = nullptr,
                                    std::size_t bufferBytes = PdnReadBufferBytes);
+
+// The games of a PDN source for an import, read on threads of their own: one splits the bytes into
+// game texts in file order, workers read the texts into games (TPdnReader's games and reports),
+// and the caller takes them in file order while the next ones are read.
+// Threads: one caller thread. The source is read by the feed's splitting thread alone from the
+// construction until Next returns false or the feed is destroyed; destroying it stops and joins
+// its threads.
+class TPdnGameFeed {
+  public:
+    TPdnGameFeed(IPdnByteSource& source, TGameType currentVariant, std::size_t bufferBytes, int workers = 2);
+    ~TPdnGameFeed();
+    TPdnGameFeed(const TPdnGameFeed&) = delete;
+    TPdnGameFeed& operator=(const TPdnGameFeed&) = delete;
+
+    // The next game as TPdnReader::Next gives it, and the bytes of the source read up to its end
+    // (TPdnReader::Offset); both valid until the next call, and the game the caller's to store
+    // (WriteGame sets its header). False at the end of the source or at a read error (then Failed).
+    bool Next(TGame*& game, const TPdnGameReport*& report, std::int64_t& offset);
+    // The source failed to read; asked once Next returned false.
+    bool Failed() const;
+
+  private:
+    static constexpr std::size_t BatchGames = 16;
+    static constexpr std::size_t Slots = 8; // batches in flight
+    struct TItem {
+        TPdnGameText text;
+        std::int64_t number = 0, offset = 0;
+        std::unique_ptr<TGame> game = std::make_unique<TGame>();
+        int usedSlots = MaxNodes; // the slots of `game` the last game read into it filled
+        TPdnGameReport report;
+    };
+    struct TBatch {
+        std::vector<TItem> items = std::vector<TItem>(BatchGames);
+        std::size_t count = 0;
+        bool parsed = false;
+    };
+    void Split(IPdnByteSource& source, std::size_t bufferBytes);
+    void Parse();
+
+    TGameType m_variant;
+    std::vector<TBatch> m_batches;
+    // Guarded by m_mutex.
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::size_t m_split = 0;   // batches whose texts are in
+    std::size_t m_parsing = 0; // batches handed to a worker
+    std::size_t m_taken = 0;   // batches the caller is done with
+    bool m_ended = false;      // the splitter read the whole source (or failed)
+    bool m_failed = false;     // the source failed to read
+    bool m_stop = false;       // the caller went away
+    // The caller's side.
+    std::size_t m_batch = 0, m_item = 0;
+    bool m_holding = false;
+    std::vector<std::thread> m_threads;
+};

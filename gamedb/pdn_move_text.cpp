@@ -1,18 +1,33 @@
 #include "gamedb/pdn_move_text.h"
 
 #include "gamedb/pdn_moves.h"
+#include "gamedb/pdn_position.h"
 #include "gamedb/pdn_tags.h"
 #include "rules/movegen.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstring>
 #include <vector>
 
 namespace {
 
+// Per byte: 1 a blank, 2 a byte that ends a word (a blank, "(", ")" or "{").
+constexpr std::array<std::uint8_t, 256> CharKinds = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (const char c : {' ', '\t', '\r', '\n', '\f', '\v'})
+        t[static_cast<unsigned char>(c)] = 3;
+    for (const char c : {'(', ')', '{'})
+        t[static_cast<unsigned char>(c)] = 2;
+    return t;
+}();
+
 bool IsBlank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\v';
+    return CharKinds[static_cast<unsigned char>(c)] & 1;
+}
+bool EndsWord(char c) {
+    return CharKinds[static_cast<unsigned char>(c)] & 2;
 }
 
 std::string_view Trim(std::string_view s) {
@@ -27,6 +42,42 @@ void AppendText(std::string& to, std::string_view text) {
     if (text.empty()) return;
     if (!to.empty()) to += ' ';
     to += text;
+}
+
+// AppendText of the comment `raw` as CP1251, converted in place; false when that is empty.
+bool AppendComment(std::string& to, std::string_view raw) {
+    if (raw.empty()) return false;
+    const std::size_t at = to.size();
+    if (at) to += ' ';
+    const std::size_t textAt = to.size();
+    AppendPdnTextAsCp1251(to, raw);
+    if (to.size() > textAt) return true;
+    to.resize(at);
+    return false;
+}
+
+// The position of the "}" that closes a comment whose text starts at `from` (braces nested and
+// counted), or the text's size when it stays open.
+std::size_t ClosingBrace(std::string_view text, std::size_t from) {
+    const char* base = text.data();
+    const std::size_t n = text.size();
+    std::size_t close = 0; // the next "}" at or after `from`, found once, n for none
+    bool known = false;
+    for (std::int64_t depth = 1; from < n;) {
+        if (!known || close < from) {
+            const void* p = std::memchr(base + from, '}', n - from);
+            close = p ? static_cast<std::size_t>(static_cast<const char*>(p) - base) : n;
+            known = true;
+        }
+        if (const void* p = std::memchr(base + from, '{', close - from)) {
+            ++depth;
+            from = static_cast<std::size_t>(static_cast<const char*>(p) - base) + 1;
+            continue;
+        }
+        if (close == n || --depth == 0) return close;
+        from = close + 1;
+    }
+    return n;
 }
 
 enum class TTok { End, Comment, Open, Close, Glyph, Marks, Result, Word };
@@ -82,11 +133,7 @@ class TLexer {
 
   private:
     TLexeme Comment(TLexeme& l) {
-        std::size_t i = m_pos + 1;
-        for (std::int64_t depth = 1; i < m_text.size(); ++i) {
-            if (m_text[i] == '{') ++depth;
-            if (m_text[i] == '}' && --depth == 0) break;
-        }
+        const std::size_t i = ClosingBrace(m_text, m_pos + 1);
         l.kind = TTok::Comment;
         l.text = Trim(m_text.substr(m_pos + 1, i - m_pos - 1));
         m_pos = std::min(i + 1, m_text.size());
@@ -120,8 +167,7 @@ class TLexer {
         l.glyph = 0;
         for (; i < m_text.size() && m_text[i] >= '0' && m_text[i] <= '9'; ++i)
             l.glyph = std::min<std::int64_t>(l.glyph * 10 + (m_text[i] - '0'), 1'000'000);
-        while (i < m_text.size() && !IsBlank(m_text[i]) && m_text[i] != '(' && m_text[i] != ')' &&
-               m_text[i] != '{')
+        while (i < m_text.size() && !EndsWord(m_text[i]))
             ++i;
         l.kind = TTok::Glyph;
         m_pos = i;
@@ -129,8 +175,7 @@ class TLexer {
     }
 
     std::size_t WordEnd(std::size_t i) const {
-        while (i < m_text.size() && !IsBlank(m_text[i]) && m_text[i] != '(' && m_text[i] != ')' &&
-               m_text[i] != '{')
+        while (i < m_text.size() && !EndsWord(m_text[i]))
             ++i;
         return i;
     }
@@ -190,12 +235,10 @@ class TLexer {
 
 // One line of moves: the main line or a variation.
 struct TLine {
-    int start = 0;  // the node the line hangs below
-    int last = -1;  // the last node read in the line, -1 before its first move
-    TBoard board{}; // the position after `last` (at `start` before the first move)
-    int side = 0;
-    TBoard before{}; // the position before `last`
-    int beforeSide = 0;
+    int start = 0;       // the node the line hangs below
+    int last = -1;       // the last node read in the line, -1 before its first move
+    TPdnPosition pos{};  // the position after `last` (at `start` before the first move)
+    TPdnPosition before; // the position before `last`
     std::string pending; // a comment waiting for the line's first move
     std::size_t pendingFrom = 0;
 
@@ -212,8 +255,7 @@ class TMoveTextParser {
 
     TPdnMoveTextResult Run(const TBoard& start, int side) {
         std::vector<TLine> lines(1);
-        lines[0].board = start;
-        lines[0].side = side;
+        lines[0].pos = PdnPositionOf(start, side, m_variant);
         for (;;) {
             TLine& line = lines.back();
             const TLexeme l = m_lexer.Next();
@@ -223,12 +265,11 @@ class TMoveTextParser {
                     Leftover(open, lines.front());
                 return m_result;
             case TTok::Comment: {
-                const std::string text = PdnTextToCp1251(l.text);
                 if (line.last >= 0) {
-                    AppendText(m_game.commentAfter[line.last], text);
-                } else if (!text.empty()) {
-                    if (line.pending.empty()) line.pendingFrom = l.start;
-                    AppendText(line.pending, text);
+                    AppendComment(m_game.commentAfter[line.last], l.text);
+                } else {
+                    const bool first = line.pending.empty();
+                    if (AppendComment(line.pending, l.text) && first) line.pendingFrom = l.start;
                 }
                 break;
             }
@@ -245,8 +286,7 @@ class TMoveTextParser {
                 if (line.last >= 0) {
                     TLine v;
                     v.start = m_game.nodes[line.last].parent;
-                    v.board = line.before;
-                    v.side = line.beforeSide;
+                    v.pos = line.before;
                     lines.push_back(std::move(v));
                 } else {
                     // No move to be a variation of: the text stays as a comment.
@@ -307,7 +347,15 @@ class TMoveTextParser {
     }
 
     bool Move(TLine& line, const TLexeme& l) {
-        FindMoves(line.board, line.side, m_list, m_variant);
+        // Most tokens are plain moves in the standard form: found among compact moves, without
+        // the records of every legal move.
+        int from = 0, to = 0;
+        TMove plain;
+        TPdnPosition after;
+        if (PlainFullFormSquares(l.text, m_variant, from, to) &&
+            FindPdnPlainMove(line.pos, m_variant, from, to, m_compact, plain, after))
+            return Add(line, l, plain, after);
+        FindPdnMoves(line.pos, m_variant, m_list);
         int k = MatchPdnMove(l.text, m_list, m_variant, &m_candidates);
         if (!k) k = MatchPdnMove(ShortenMoveToken(l.text), m_list, m_variant, &m_candidates);
         if (!k) {
@@ -317,16 +365,19 @@ class TMoveTextParser {
         }
         if (m_candidates.size() > 1) k = Choose(line);
         const TMove move = m_list[static_cast<std::size_t>(k - 1)];
+        return Add(line, l, move, PlayPdnMove(line.pos, move, m_variant));
+    }
+
+    // Adds the matched `move` of the token `l`, `after` the position it leads to.
+    bool Add(TLine& line, const TLexeme& l, const TMove& move, const TPdnPosition& after) {
         const int parent = line.Current();
         const int node = AddNode(move, parent);
         if (!node) {
             Stop(line, l.start, "more than 1,024 moves: the rest is kept as a comment");
             return false;
         }
-        line.before = line.board;
-        line.beforeSide = line.side;
-        MakeMove(move, line.board, m_variant);
-        line.side ^= 1;
+        line.before = line.pos;
+        line.pos = after;
         line.last = node;
         m_game.commentBefore[node] = std::move(line.pending);
         line.pending.clear();
@@ -354,15 +405,14 @@ class TMoveTextParser {
         const std::vector<int> candidates = m_candidates;
         const TMoveList list = m_list;
         const std::size_t resume = m_lexer.Pos();
-        std::vector<TBoard> seen;
+        std::vector<TPdnPosition> seen;
         int best = candidates[0], bestCount = -1;
         for (int k : candidates) {
-            TBoard b = line.board;
-            MakeMove(list[static_cast<std::size_t>(k - 1)], b, m_variant);
+            const TPdnPosition b = PlayPdnMove(line.pos, list[static_cast<std::size_t>(k - 1)], m_variant);
             if (std::find(seen.begin(), seen.end(), b) != seen.end()) continue; // the same position
             seen.push_back(b);
             bool reachedEnd = false;
-            const int count = LookAhead(b, line.side ^ 1, resume, reachedEnd);
+            const int count = LookAhead(b, resume, reachedEnd);
             if (count > bestCount) {
                 best = k;
                 bestCount = count;
@@ -375,7 +425,7 @@ class TMoveTextParser {
     }
 
     // The number of the line's following moves that match from `b`.
-    int LookAhead(TBoard b, int side, std::size_t pos, bool& reachedEnd) {
+    int LookAhead(TPdnPosition b, std::size_t pos, bool& reachedEnd) {
         constexpr int Limit = 200;
         m_lexer.Seek(pos);
         TMoveList list;
@@ -391,12 +441,11 @@ class TMoveTextParser {
                 continue;
             }
             if (l.kind != TTok::Word) continue;
-            FindMoves(b, side, list, m_variant);
+            FindPdnMoves(b, m_variant, list);
             int k = MatchPdnMove(l.text, list, m_variant);
             if (!k) k = MatchPdnMove(ShortenMoveToken(l.text), list, m_variant);
             if (!k) return count;
-            MakeMove(list[static_cast<std::size_t>(k - 1)], b, m_variant);
-            side ^= 1;
+            b = PlayPdnMove(b, list[static_cast<std::size_t>(k - 1)], m_variant);
             ++count;
         }
         reachedEnd = true;
@@ -408,6 +457,7 @@ class TMoveTextParser {
     TLexer m_lexer;
     TGameType m_variant;
     TMoveList m_list;
+    TCompactMoveList m_compact;
     std::vector<int> m_candidates;
     std::array<std::uint8_t, NodeSlots> m_hasChild{};
     TPdnMoveTextResult m_result;

@@ -3,6 +3,7 @@
 #include "rules/notation.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 
 namespace {
@@ -16,13 +17,15 @@ constexpr std::size_t MaxJoinedDigits = 4;
 
 // One square of a token: an algebraic name ("c3"), a lone file letter (the short form's "c"), or a
 // number with the digits it was written with.
+// No member initializers: a token holds room for 42 of them and uses a few, so ReadToken sets every
+// field of each item it adds.
 struct TItem {
-    enum Kind : std::uint8_t { Name, File, Num } kind = Num;
-    std::uint8_t square = 0; // internal square; 0 when the text names none on the board
-    std::uint8_t file = 0;   // Name and File: the column 0..7
-    std::size_t digits = 0;  // Num: digits written, however many
-    bool leadingZero = false;
-    int value = -1; // Num: the number, -1 when it has more than MaxJoinedDigits digits
+    enum Kind : std::uint8_t { Name, File, Num } kind;
+    std::uint8_t square; // internal square; 0 when the text names none on the board
+    std::uint8_t file;   // Name and File: the column 0..7
+    bool leadingZero;
+    int value;          // Num: the number, -1 when it has more than MaxJoinedDigits digits
+    std::size_t digits; // Num: digits written, however many
 
     bool Full() const { return kind == Num && digits == 2; }   // "09", "14"
     bool Short() const { return kind == Num && !leadingZero; } // "9", "14"
@@ -32,13 +35,18 @@ constexpr int MaxItems = 2 * MaxCapturePairs + 2;
 
 // A token read once: squares and the separators between them ('-', 'x', ':' or 0 for none).
 struct TToken {
-    std::array<TItem, MaxItems> items;
-    std::array<char, MaxItems> seps{};
+    std::array<TItem, MaxItems> items; // items[0..count)
+    std::array<char, MaxItems> seps;   // seps[0..count)
     int count = 0;
     bool valid = false;
+    // What every move of a list is compared with, found once: every item Full, every item Short,
+    // every item an algebraic name, every separator "x", every separator ":".
+    bool allFull = false, allShort = false, allNames = false, sepsX = false, sepsColon = false;
 
     // All separators equal to `sep`.
     bool SepsAre(char sep) const {
+        if (sep == 'x') return sepsX;
+        if (sep == ':') return sepsColon;
         for (int i = 0; i + 1 < count; ++i)
             if (seps[i] != sep) return false;
         return true;
@@ -63,35 +71,38 @@ bool IsSep(char c) {
     return c == '-' || c == 'x' || c == ':';
 }
 
-TToken ReadToken(std::string_view t, TGameType variant) {
-    TToken tok;
+void ReadToken(std::string_view t, TGameType variant, TToken& tok) {
+    tok.count = 0;
+    tok.valid = false;
     const bool alg = IsAlgebraic(variant);
     std::size_t i = 0;
     bool wantItem = true; // at the start and after a separator
     while (i < t.size()) {
         const char c = t[i];
         if (IsSep(c)) {
-            if (wantItem || tok.count == 0) return tok; // a separator with no square before it
+            if (wantItem || tok.count == 0) return; // a separator with no square before it
             tok.seps[tok.count - 1] = c;
             wantItem = true;
             ++i;
             continue;
         }
-        if (tok.count == MaxItems) return tok;
-        TItem item;
+        if (tok.count == MaxItems) return;
+        TItem item{TItem::Num, 0, 0, false, -1, 0};
         if (alg) {
-            if (c < 'a' || c > 'h') return tok;
+            if (c < 'a' || c > 'h') return;
             item.file = static_cast<std::uint8_t>(c - 'a');
             if (i + 1 < t.size() && t[i + 1] >= '1' && t[i + 1] <= '8') {
                 item.kind = TItem::Name;
-                item.square = static_cast<std::uint8_t>(XYToSquare(c - 'a', t[i + 1] - '1', 1));
+                // XYToSquare on the 8x8 board: a light square is none.
+                const int x = c - 'a', y = t[i + 1] - '1';
+                item.square = static_cast<std::uint8_t>((x + y) % 2 == 0 ? y * 4 + x / 2 + 1 : 0);
                 i += 2;
             } else {
                 item.kind = TItem::File;
                 ++i;
             }
         } else {
-            if (c < '0' || c > '9') return tok;
+            if (c < '0' || c > '9') return;
             item.kind = TItem::Num;
             item.leadingZero = c == '0';
             const std::size_t start = i;
@@ -113,7 +124,17 @@ TToken ReadToken(std::string_view t, TGameType variant) {
         wantItem = false;
     }
     tok.valid = tok.count > 0 && !wantItem;
-    return tok;
+    tok.allFull = tok.allShort = tok.allNames = tok.sepsX = tok.sepsColon = true;
+    for (int k = 0; k < tok.count; ++k) {
+        const TItem& item = tok.items[k];
+        tok.allFull = tok.allFull && item.Full();
+        tok.allShort = tok.allShort && item.Short();
+        tok.allNames = tok.allNames && item.kind == TItem::Name;
+        if (k + 1 < tok.count) {
+            tok.sepsX = tok.sepsX && tok.seps[k] == 'x';
+            tok.sepsColon = tok.sepsColon && tok.seps[k] == ':';
+        }
+    }
 }
 
 int DecimalDigits(int n) {
@@ -133,15 +154,15 @@ bool FromFinal(const TToken& t, const TMove& m) {
 }
 
 bool AllItems(const TToken& t, bool (TItem::*test)() const) {
+    if (test == &TItem::Full) return t.allFull;
+    if (test == &TItem::Short) return t.allShort;
     for (int i = 0; i < t.count; ++i)
         if (!(t.items[i].*test)()) return false;
     return true;
 }
 
 bool AllNames(const TToken& t) {
-    for (int i = 0; i < t.count; ++i)
-        if (t.items[i].kind != TItem::Name) return false;
-    return true;
+    return t.allNames;
 }
 
 // Every landing square after the from square, separated by `sep`.
@@ -225,16 +246,76 @@ bool NumberPass(int pass, const TToken& t, const TMove& m, TGameType v) {
 
 } // namespace
 
+namespace {
+
+// The first pass for the token most files hold, the standard full form ("c3-d4", "09x14"): the
+// moves from its first square to its second with "-" for a plain move and "x" for a capture. Reads
+// the five characters directly; -1 when the token has another shape (the passes then read it).
+// The squares of a token of the standard full form: false for another shape, a square 0 when it
+// is off the board or a light one.
+bool FullFormSquares(std::string_view token, TGameType variant, int& from, int& to, bool& capture) {
+    if (token.size() != 5 || (token[2] != '-' && token[2] != 'x')) return false;
+    const auto square = [&](char a, char b) {
+        if (IsAlgebraic(variant)) {
+            if (a < 'a' || a > 'h' || b < '1' || b > '8') return -1;
+            // XYToSquare on the 8x8 board: a light square is none.
+            const int x = a - 'a', y = b - '1';
+            return (x + y) % 2 == 0 ? y * 4 + x / 2 + 1 : 0;
+        }
+        if (a < '0' || a > '9' || b < '0' || b > '9') return -1;
+        const int n = (a - '0') * 10 + (b - '0');
+        return n >= 1 && n <= 50 ? int(Numbers().square[variant][std::size_t(n)]) : 0;
+    };
+    from = square(token[0], token[1]);
+    to = square(token[3], token[4]);
+    capture = token[2] == 'x';
+    return from >= 0 && to >= 0;
+}
+
+int FullFormPass(std::string_view token, const TMoveList& moves, TGameType variant,
+                 std::vector<int>* candidates) {
+    int from, to;
+    bool capture;
+    if (!FullFormSquares(token, variant, from, to, capture)) return -1;
+    int first = 0;
+    if (from > 0 && to > 0)
+        for (std::size_t i = 0; i < moves.size(); ++i) {
+            const TMove& m = moves[i];
+            if (m.from != from || (m.captures != 0) != capture || m.To() != to) continue;
+            if (!first) first = static_cast<int>(i) + 1;
+            if (!candidates) break;
+            candidates->push_back(static_cast<int>(i) + 1);
+        }
+    // No move of that form: the other passes may still name one.
+    return first ? first : -1;
+}
+
+} // namespace
+
+bool PlainFullFormSquares(std::string_view token, TGameType variant, int& from, int& to) {
+    bool capture = true;
+    return IsValidVariant(variant) && FullFormSquares(token, variant, from, to, capture) && !capture &&
+           from > 0 && to > 0;
+}
+
 int MatchPdnMove(std::string_view token, const TMoveList& moves, TGameType variant,
                  std::vector<int>* candidates) {
     if (candidates) candidates->clear();
     if (!IsValidVariant(variant) || token.empty()) return 0;
-    const TToken t = ReadToken(token, variant);
+    if (const int k = FullFormPass(token, moves, variant, candidates); k > 0) return k;
+    TToken t;
+    ReadToken(token, variant, t);
     if (!t.valid) return 0;
     const bool alg = IsAlgebraic(variant);
+    // With two squares or more every numbered form names the move's from square first, and so does
+    // every algebraic form that begins with a square name (not a file letter).
+    const int from = alg ? (t.items[0].kind == TItem::Name ? t.items[0].square : -1)
+                         : (t.count >= 2 ? t.items[0].square : -1);
+    if (from == 0) return 0;
     for (int pass = 1; pass <= 4; ++pass) {
         int first = 0;
         for (std::size_t i = 0; i < moves.size(); ++i) {
+            if (from > 0 && moves[i].from != from) continue;
             const bool match =
                 alg ? AlgebraicPass(pass, t, moves[i]) : NumberPass(pass, t, moves[i], variant);
             if (!match) continue;
@@ -261,11 +342,56 @@ std::string ShortenMoveToken(std::string_view token) {
     return std::string(token.substr(0, first)) + "-" + std::string(token.substr(last + 1));
 }
 
-std::string PdnMoveToken(const TMove& move, const TMoveList& legal, TGameType variant) {
-    for (const TMove& m : legal) {
-        if (m.from != move.from || m.To() != move.To()) continue;
-        if (m.SameMove(move)) break;
-        return MoveToFullText(move, variant, true, "x");
+namespace {
+
+// SquareToText in the full form at `at`: "c3", or the displayed number with two digits at least.
+// Returns the end.
+char* PutSquare(char* at, int square, TGameType variant) {
+    if (IsAlgebraic(variant)) {
+        const TSquareXY xy = SquareToXY(square, 1);
+        *at++ = static_cast<char>('a' + xy.x);
+        *at++ = static_cast<char>('1' + xy.y);
+        return at;
     }
-    return MoveToText(move, variant, true, "x");
+    const int number = DisplayedSquareNumber(square, variant);
+    if (number >= 0 && number < 100) {
+        *at++ = static_cast<char>('0' + number / 10);
+        *at++ = static_cast<char>('0' + number % 10);
+        return at;
+    }
+    if (number < 10) *at++ = '0';
+    return std::to_chars(at, at + 12, number).ptr;
+}
+
+} // namespace
+
+void AppendPdnMoveToken(std::string& out, const TMove& move, const TMoveList* legal, TGameType variant) {
+    bool landings = false;
+    if (legal && move.captures)
+        for (const TMove& m : *legal) {
+            if (m.from != move.from || m.To() != move.To()) continue;
+            landings = !m.SameMove(move);
+            break;
+        }
+    // At most 14 characters a square (a sign and ten digits, "0" before a negative number).
+    char text[(1 + 2 * MaxCapturePairs) * 15];
+    char* end = PutSquare(text, move.from, variant);
+    if (landings) {
+        // MoveToFullText: every landing square.
+        for (int k = 1; k <= move.captures && k <= MaxCapturePairs; ++k) {
+            *end++ = 'x';
+            end = PutSquare(end, move.Landing(k), variant);
+        }
+    } else {
+        // MoveToText, full form.
+        *end++ = move.captures ? 'x' : '-';
+        end = PutSquare(end, move.To(), variant);
+    }
+    out.append(text, end);
+}
+
+std::string PdnMoveToken(const TMove& move, const TMoveList& legal, TGameType variant) {
+    std::string token;
+    AppendPdnMoveToken(token, move, &legal, variant);
+    return token;
 }

@@ -26,6 +26,10 @@
 // a flying king's capture written with its origin and final square only may name several.
 int MatchPdnMove(std::string_view token, const TMoveList& moves, TGameType variant,
                  std::vector<int>* candidates = nullptr);
+// The squares of a token in the standard full form of a plain move ("c3-d4", "09-14"), true when it
+// is one and both squares are on the board: the first pass then names the plain move between them,
+// if that is legal, and nothing else.
+bool PlainFullFormSquares(std::string_view token, TGameType variant, int& from, int& to);
 // The same over the legal moves of `side` on `board`.
 int MatchPdnMove(std::string_view token, const TBoard& board, int side, TGameType variant);
 
@@ -38,3 +42,6 @@ std::string ShortenMoveToken(std::string_view token);
 // final square (a capture by another route, taking other pieces): then every landing square
 // ("c3xe5xc7"), so the token names this move and no other.
 std::string PdnMoveToken(const TMove& move, const TMoveList& legal, TGameType variant);
+// Appends that token to `out`; without `legal` (a plain move, which never shares its squares with
+// another) the standard full form.
+void AppendPdnMoveToken(std::string& out, const TMove& move, const TMoveList* legal, TGameType variant);

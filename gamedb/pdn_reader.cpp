@@ -26,6 +26,32 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// The end of the comment text from `from` on, `depth` braces open: just past the "}" that closes
+// them (depth then 0), or the line's end with the braces still open counted in `depth`.
+std::size_t SkipComment(std::string_view line, std::size_t from, std::int64_t& depth) {
+    const char* base = line.data();
+    const std::size_t n = line.size();
+    std::size_t close = 0; // the next "}" at or after `from`, found once, n for none
+    bool known = false;
+    while (from < n) {
+        if (!known || close < from) {
+            const void* p = std::memchr(base + from, '}', n - from);
+            close = p ? static_cast<std::size_t>(static_cast<const char*>(p) - base) : n;
+            known = true;
+        }
+        const void* open = std::memchr(base + from, '{', close - from);
+        if (open) {
+            ++depth;
+            from = static_cast<std::size_t>(static_cast<const char*>(open) - base) + 1;
+            continue;
+        }
+        if (close == n) return n;
+        from = close + 1;
+        if (--depth == 0) return from;
+    }
+    return n;
+}
+
 // Splits a line that begins with "[" into its tags and the text after them. A tag is "[", the key,
 // a value in double quotes (\" and \\ escaped) and "]"; one that does not close that way takes the
 // rest of the line (the tag reader then finds its value up to the last quote).
@@ -62,9 +88,9 @@ void SplitTags(std::string_view line, std::vector<std::string_view>& tags, std::
     rest = Trim(line.substr(std::min(i, line.size())));
 }
 
-std::string TagKey(std::string_view tag) {
-    std::string key, value;
-    ParsePdnTag(std::string(tag), key, value);
+std::string_view TagKey(std::string_view tag) {
+    std::string_view key, value;
+    SplitPdnTag(tag, key, value);
     return key;
 }
 
@@ -77,11 +103,31 @@ bool IsTagInsideComment(std::string_view line) {
     std::string_view rest;
     SplitTags(line, tags, rest);
     if (tags.empty() || tags[0].find('"') == std::string_view::npos || tags[0].back() != ']') return false;
-    const std::string key = TagKey(tags[0]);
+    const std::string_view key = TagKey(tags[0]);
     return std::find(std::begin(keys), std::end(keys), key) != std::end(keys);
 }
 
 } // namespace
+
+bool TPdnTextReader::TTagKeys::Contains(std::string_view key) const {
+    if (m_count > ListLimit) return m_set.count(std::string(key)) != 0;
+    return std::find(m_list.begin(), m_list.begin() + static_cast<std::ptrdiff_t>(m_count), key) !=
+           m_list.begin() + static_cast<std::ptrdiff_t>(m_count);
+}
+
+void TPdnTextReader::TTagKeys::Add(std::string_view key) {
+    if (m_count < ListLimit) {
+        // The strings are kept from game to game: assigning reuses their storage.
+        if (m_count == m_list.size()) m_list.emplace_back();
+        m_list[m_count++].assign(key);
+        return;
+    }
+    if (m_count == ListLimit)
+        for (std::size_t i = 0; i < ListLimit; ++i)
+            m_set.insert(m_list[i]);
+    m_set.insert(std::string(key));
+    ++m_count;
+}
 
 TPdnTextReader::TPdnTextReader(std::string_view bytes) : m_bytes(bytes) {
     if (m_bytes.substr(0, 3) == "\xEF\xBB\xBF") m_pos = 3;
@@ -114,6 +160,7 @@ bool TPdnTextReader::Refill() {
         }
     }
     m_bytes = std::string_view(m_buffer.data(), kept + static_cast<std::size_t>(got));
+    m_nextCr = m_nextLf = NoLineEnd; // positions in the bytes before the move
     return got > 0;
 }
 
@@ -128,14 +175,9 @@ bool TPdnTextReader::ReadLine(std::string_view& line) {
     std::size_t scanned = 0; // bytes after m_pos known to hold no line end
     std::size_t stop;
     for (;;) {
-        const char* from = m_bytes.data() + m_pos + scanned;
-        const char* end = m_bytes.data() + m_bytes.size();
-        const char* p = from;
-        while (p != end && *p != '\n' && *p != '\r')
-            ++p;
-        stop = static_cast<std::size_t>(p - m_bytes.data());
+        stop = NextLineEnd(m_pos + scanned);
         // A CR at the end of the bytes at hand may be the first half of CR LF.
-        const bool whole = p != end && !(*p == '\r' && p + 1 == end);
+        const bool whole = stop != m_bytes.size() && !(m_bytes[stop] == '\r' && stop + 1 == m_bytes.size());
         if (whole || m_atEnd) break;
         scanned = stop - m_pos;
         // Moves the bytes (the line starts at m_pos again, `scanned` bytes of it already seen), or
@@ -149,6 +191,19 @@ bool TPdnTextReader::ReadLine(std::string_view& line) {
     return true;
 }
 
+std::size_t TPdnTextReader::NextLineEnd(std::size_t from) {
+    // The next CR and the next LF are each found once with memchr and kept until passed, so a file
+    // with one kind of line end is not searched to its end at every line for the other.
+    const std::size_t size = m_bytes.size();
+    auto next = [&](std::size_t& cached, char c) {
+        if (cached != NoLineEnd && cached >= from) return cached;
+        const void* p = from < size ? std::memchr(m_bytes.data() + from, c, size - from) : nullptr;
+        cached = p ? static_cast<std::size_t>(static_cast<const char*>(p) - m_bytes.data()) : size;
+        return cached;
+    };
+    return std::min(next(m_nextCr, '\r'), next(m_nextLf, '\n'));
+}
+
 void TPdnTextReader::PushBack(std::string_view line, std::int64_t lineNo) {
     m_pending = true;
     m_pendingLine = line;
@@ -157,47 +212,62 @@ void TPdnTextReader::PushBack(std::string_view line, std::int64_t lineNo) {
 
 bool TPdnTextReader::AddMoveLine(std::string_view line, std::string& out, bool& hasToken) {
     if (!out.empty()) out += ' ';
-    std::size_t tokenStart = std::string::npos; // in `out`
-    for (std::size_t i = 0; i <= line.size(); ++i) {
-        const char c = i < line.size() ? line[i] : ' ';
+    const std::size_t n = line.size();
+    std::size_t i = 0;
+    for (;;) {
         if (m_braceDepth > 0) {
-            if (c == '{') ++m_braceDepth;
-            if (c == '}') --m_braceDepth;
-            if (i < line.size()) out += c;
-            continue;
+            // Inside a comment: copied as it is up to the brace that closes it.
+            const std::size_t j = SkipComment(line, i, m_braceDepth);
+            out.append(line, i, j - i);
+            i = j;
+            if (i == n) return false;
         }
-        // A result glued to the next game's first tag ("0-1[Event ...]") ends at the "[".
-        const bool boundary = IsBlank(c) || c == '{' || c == '(' || c == ')' || c == ';' ||
-                              (c == '[' && tokenStart != std::string::npos &&
-                               IsPdnResultToken(std::string_view(out).substr(tokenStart)));
-        if (boundary && tokenStart != std::string::npos) {
-            const std::string_view token = std::string_view(out).substr(tokenStart);
-            tokenStart = std::string::npos;
-            if (IsPdnResultToken(token)) {
-                // The game ends here; what follows on the line is the next text.
-                m_carry = Trim(line.substr(std::min(i, line.size())));
-                m_carryLine = m_lineNo;
-                return true;
-            }
-        }
-        if (i == line.size()) break;
+        std::size_t j = i;
+        while (j < n && IsBlank(line[j]))
+            ++j;
+        out.append(line, i, j - i);
+        i = j;
+        if (i == n) return false;
+        const char c = line[i];
         if (c == ';') {
             // A comment to the end of the line.
             std::string text(Trim(line.substr(i + 1)));
             std::replace(text.begin(), text.end(), '{', '(');
             std::replace(text.begin(), text.end(), '}', ')');
-            out += "{" + text + "}";
-            break;
+            out += '{';
+            out += text;
+            out += '}';
+            return false;
         }
         if (c == '{') {
             m_braceDepth = 1;
-        } else if (!IsBlank(c)) {
-            hasToken = true;
-            if (tokenStart == std::string::npos && c != '(' && c != ')') tokenStart = out.size();
+            out += c;
+            ++i;
+            continue;
         }
-        out += c;
+        hasToken = true;
+        if (c == '(' || c == ')') {
+            out += c;
+            ++i;
+            continue;
+        }
+        // A token, up to a blank, a brace, a parenthesis or ";". A result glued to the next game's
+        // first tag ("0-1[Event ...]") ends at the "[".
+        for (j = i + 1; j < n; ++j) {
+            const char d = line[j];
+            if (IsBlank(d) || d == '{' || d == '(' || d == ')' || d == ';') break;
+            if (d == '[' && IsPdnResultToken(line.substr(i, j - i))) break;
+        }
+        const std::string_view token = line.substr(i, j - i);
+        out += token;
+        i = j;
+        if (IsPdnResultToken(token)) {
+            // The game ends here; what follows on the line is the next text.
+            m_carry = Trim(line.substr(i));
+            m_carryLine = m_lineNo;
+            return true;
+        }
     }
-    return false;
 }
 
 void TPdnTextReader::BeginGame(TPdnGameText& game, std::int64_t line, std::string_view text) {
@@ -262,7 +332,7 @@ bool TPdnTextReader::Next(TPdnGameText& game) {
     m_sawTag = true;
     game.moveText.clear();
     BeginGame(game, lineNo, TrimLeft(line));
-    std::unordered_set<std::string> keys; // a list would make a line of many tags quadratic
+    m_keys.Clear();
     std::vector<std::string_view> tags;
     std::string_view rest;
     bool inTags = true;
@@ -270,13 +340,13 @@ bool TPdnTextReader::Next(TPdnGameText& game) {
         const std::string_view t = TrimLeft(line);
         SplitTags(t, tags, rest);
         for (std::size_t k = 0; k < tags.size(); ++k) {
-            std::string key = TagKey(tags[k]);
-            if (!key.empty() && keys.count(key)) {
+            const std::string_view key = TagKey(tags[k]);
+            if (!key.empty() && m_keys.Contains(key)) {
                 // A key the game already has: the next game begins with this tag.
                 PushBack(t.substr(static_cast<std::size_t>(tags[k].data() - t.data())), m_lineNo);
                 return true;
             }
-            keys.insert(std::move(key));
+            m_keys.Add(key);
             game.tags.emplace_back(tags[k]);
         }
         if (!rest.empty()) break; // move text on the tag's line

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 struct TPdnGameText {
@@ -57,6 +58,8 @@ class TPdnTextReader {
     // Keeps the bytes from m_pos on and appends the source's next bytes; false when none came.
     // Only ReadLine calls it, when no view of an earlier line is held any more.
     bool Refill();
+    // The first CR or LF in the bytes at or after `from`, or their size.
+    std::size_t NextLineEnd(std::size_t from);
     // `line` (a part of the bytes) is read next, as line `lineNo`.
     void PushBack(std::string_view line, std::int64_t lineNo);
     // Adds one line of move text; true when a result token ended the game, with the rest of the
@@ -72,6 +75,8 @@ class TPdnTextReader {
     bool m_atEnd = true;     // nothing more to read than m_bytes
     bool m_failed = false;
     std::int64_t m_line = 0;
+    static constexpr std::size_t NoLineEnd = std::size_t(-1);
+    std::size_t m_nextCr = NoLineEnd, m_nextLf = NoLineEnd; // the next of each found, or the size
     std::int64_t m_braceDepth = 0; // inside an open comment across lines (a count of bytes: never wraps)
     bool m_pending = false;        // m_pendingLine is a line read but not used yet
     std::string_view m_pendingLine;
@@ -83,4 +88,22 @@ class TPdnTextReader {
     // games costs no more than its length.
     std::string_view m_carry;
     std::int64_t m_carryLine = 0;
+    // The tag keys of the game being read: a list for the few of a game, a set past that, so a line
+    // of many tags is not quadratic.
+    class TTagKeys {
+      public:
+        void Clear() {
+            m_count = 0;
+            m_set.clear();
+        }
+        bool Contains(std::string_view key) const;
+        void Add(std::string_view key);
+
+      private:
+        static constexpr std::size_t ListLimit = 32;
+        std::vector<std::string> m_list;
+        std::size_t m_count = 0;
+        std::unordered_set<std::string> m_set;
+    };
+    TTagKeys m_keys;
 };

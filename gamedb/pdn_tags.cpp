@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -36,6 +38,13 @@ constexpr TResultText kResults[] = {
 };
 
 int ResultCodeOf(std::string_view s) {
+    // Every move token is asked: most are rejected by their length, first or last byte ("22-17",
+    // "c3-d4" have the length of "1-0t" and "1/2-1/2").
+    if (s.size() != 1 && s.size() != 3 && s.size() != 4 && s.size() != 5 && s.size() != 7) return -1;
+    const char c = s[0];
+    if (c != '0' && c != '1' && c != '2' && c != '*' && c != '\xC2' && c != '\xBD') return -1;
+    const char e = s.back();
+    if (e != '0' && e != '1' && e != '2' && e != '*' && e != 't' && e != '\xBD') return -1;
     for (const TResultText& r : kResults)
         if (r.text == s) return r.code;
     return -1;
@@ -156,14 +165,26 @@ void ParsePdnRound(std::string_view value, std::uint8_t& round, std::uint8_t& su
 }
 
 std::string PdnDateText(int day, int month, int year) {
-    auto part = [](int v, int width) {
-        char s[16];
-        if (v == 0) return std::string(static_cast<std::size_t>(width), '?');
-        std::snprintf(s, sizeof s, "%0*d", width, v);
-        return std::string(s);
+    // Each part "?" for unknown, else zero-padded to its width ("%0*d"); a longer number is whole.
+    auto part = [](std::string& out, int v, int width) {
+        if (v == 0) {
+            out.append(static_cast<std::size_t>(width), '?');
+            return;
+        }
+        char digits[16];
+        char* end = std::to_chars(digits, digits + sizeof digits, v < 0 ? -static_cast<long long>(v) : v).ptr;
+        if (v < 0) out += '-';
+        const int shown = static_cast<int>(end - digits) + (v < 0 ? 1 : 0);
+        if (shown < width) out.append(static_cast<std::size_t>(width - shown), '0');
+        out.append(digits, end);
     };
-    // Joined as strings: a fixed buffer would cut an out-of-range year short.
-    return part(year, 4) + "." + part(month, 2) + "." + part(day, 2);
+    std::string out;
+    part(out, year, 4);
+    out += '.';
+    part(out, month, 2);
+    out += '.';
+    part(out, day, 2);
+    return out;
 }
 
 void ApplyPdnGlyph(std::int64_t glyph, std::uint16_t& annotation) {
@@ -230,16 +251,44 @@ int MoveMarkOfSigns(std::string_view signs) {
     return mark;
 }
 
+namespace {
+
+bool AllAscii(std::string_view text) {
+    // Eight bytes at a time: comments make up most of an import's text.
+    std::size_t i = 0;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, text.data() + i, 8);
+        if (w & 0x8080808080808080u) return false;
+    }
+    for (; i < text.size(); ++i)
+        if (static_cast<unsigned char>(text[i]) >= 0x80) return false;
+    return true;
+}
+
+} // namespace
+
 std::string PdnTextToCp1251(std::string_view text) {
-    if (std::none_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
-        return std::string(text);
-    // Most such texts are CP1251 already: find out before converting.
-    std::string out = IsWellFormedUtf8(text) ? Utf8ToCp1251BestFit(text) : std::string(text);
-    DosToWinCyrillic(out);
+    std::string out;
+    AppendPdnTextAsCp1251(out, text);
     return out;
 }
 
-void ParsePdnHeader(const std::string& key, const std::string& value, TGame& g, TPdnHeaderState& state) {
+void AppendPdnTextAsCp1251(std::string& out, std::string_view text) {
+    if (AllAscii(text)) {
+        out += text;
+        return;
+    }
+    const std::size_t at = out.size();
+    // Most such texts are CP1251 already: find out before converting.
+    if (IsWellFormedUtf8(text))
+        out += Utf8ToCp1251BestFit(text);
+    else
+        out += text;
+    DosToWinCyrillic(out.data() + at, out.size() - at);
+}
+
+void ParsePdnHeader(std::string_view key, const std::string& value, TGame& g, TPdnHeaderState& state) {
     const TGameType variant = g.header.variant;
     TGameIndexRecord& h = g.header;
     const bool side0Black = !SideIsWhite(0, variant);

@@ -57,6 +57,8 @@ int MoveMarkOfSigns(std::string_view signs);
 // A tag value or comment from a file, as CP1251: valid UTF-8 with a byte above 127 is converted
 // with the best fit first; then text that looks like CP866 is converted from it.
 std::string PdnTextToCp1251(std::string_view text);
+// Appends PdnTextToCp1251(text) to `out`.
+void AppendPdnTextAsCp1251(std::string& out, std::string_view text);
 
 // What the tags of one game set beyond the game record.
 struct TPdnHeaderState {
@@ -71,6 +73,6 @@ struct TPdnHeaderState {
 // Applies one tag to `g` (whose variant byte is already set): Event, Site, White, Black (colours by
 // the variant), Result, Termination, Day, Month, Year, Date, Round and FEN. Keys compare exactly;
 // others are ignored. `value` is CP1251 already.
-void ParsePdnHeader(const std::string& key, const std::string& value, TGame& g, TPdnHeaderState& state);
+void ParsePdnHeader(std::string_view key, const std::string& value, TGame& g, TPdnHeaderState& state);
 // The same for a tag line ("[White \"Anna\"]"), its value converted with PdnTextToCp1251.
 void ParsePdnHeader(const std::string& line, TGame& g, TPdnHeaderState& state);

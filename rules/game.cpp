@@ -8,6 +8,10 @@ const char* GameResultText(int result) {
 }
 
 void InitGame(TGame& g, TGameType variant) {
+    InitGame(g, variant, MaxNodes);
+}
+
+void InitGame(TGame& g, TGameType variant, int usedSlots) {
     const TGameIndexRecord old = g.header;
     g.header = {};
     g.header.white = old.white;
@@ -21,7 +25,8 @@ void InitGame(TGame& g, TGameType variant) {
     g.annotator.clear();
     g.tournament.clear();
     g.site.clear();
-    for (int n = 0; n < NodeSlots; ++n)
+    const int last = usedSlots < 0 ? 0 : usedSlots < MaxNodes ? usedSlots : MaxNodes;
+    for (int n = 0; n <= last; ++n)
         ClearNode(g, n);
     g.nodes[0].free = 0;
 }

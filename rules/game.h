@@ -87,6 +87,10 @@ struct TGame {
 // Clears the header except the White and Black numbers, the full-move count and the place in the
 // move file; clears the strings and every node; node 0 becomes the root. The start key is kept.
 void InitGame(TGame& g, TGameType variant);
+// InitGame for a game whose slots past `usedSlots` are still as InitGame left them (a game refilled
+// by a reader that adds nodes from 1 up): only nodes 0..usedSlots are cleared, with the same
+// result at a fraction of the cost.
+void InitGame(TGame& g, TGameType variant, int usedSlots);
 void ClearNode(TGame& g, int node);
 // Children of `node` in node-number order, with the main-line child swapped to the front.
 // Holds every child, however many.

@@ -1,12 +1,19 @@
 // The tools that walk a whole large database, the present code beside its frozen earlier version
 // (argument 0 the old, 1 the new): the tournaments list of every game (entries, grid and the saved
-// text) and the opening book built from every game. Run by hand on a database that vqdbgen wrote:
-// VQ_BULK_DB=DB.vqb build/bench/bulk_bench (peak memory: run one benchmark under /usr/bin/time -v
-// with --benchmark_filter). The book goes to the system's temporary folder as vq_bulk_bench.cbk.
+// text) and the opening book built from every game; and the PDN export of every game and the import
+// of a PDN file (the present code; bulk_figures.sh measures them beside an earlier build's tools).
+// Run by hand on a database that vqdbgen wrote and its export (vqdb --pdn):
+// VQ_BULK_DB=DB.vqb VQ_BULK_PDN=DB.pdn build/bench/bulk_bench (peak memory: run one benchmark under
+// /usr/bin/time -v with --benchmark_filter). The book, the export and the imported database go to
+// the system's temporary folder as vq_bulk_bench.*.
 #include "gamedb/book_builder.h"
 #include "gamedb/game_database.h"
 #include "gamedb/game_list.h"
+#include "gamedb/pdn_export.h"
+#include "gamedb/pdn_import.h"
+#include "gamedb/progress.h"
 #include "gamedb/tournament_list.h"
+#include "gamedb/user_prompt.h"
 #include "reference_book_builder.h"
 #include "reference_tournament_list.h"
 
@@ -78,5 +85,39 @@ void BM_BookBuild(benchmark::State& state) {
     state.counters["records"] = double(records);
 }
 BENCHMARK(BM_BookBuild)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_PdnExport(benchmark::State& state) {
+    TBulkDatabase& d = Bulk();
+    if (!d.db.open) return state.SkipWithError("set VQ_BULK_DB to a database");
+    const std::string pdn = (std::filesystem::temp_directory_path() / "vq_bulk_bench.pdn").string();
+    std::int64_t games = 0;
+    for (auto _ : state) {
+        std::filesystem::remove(pdn);
+        const TPdnExportResult r = ExportPdnGames(d.db, d.numbers, pdn, SilentProgress());
+        if (!r.ok) state.SkipWithError("the export failed");
+        games += r.written;
+    }
+    state.SetItemsProcessed(games);
+}
+BENCHMARK(BM_PdnExport)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+class TYes final : public IUserPrompt {
+  public:
+    void ShowMessage(const std::string&) override {}
+    bool Confirm(const std::string&) override { return true; }
+};
+
+void BM_PdnImport(benchmark::State& state) {
+    const char* pdn = std::getenv("VQ_BULK_PDN");
+    if (!pdn) return state.SkipWithError("set VQ_BULK_PDN to a PDN file");
+    const std::string db = (std::filesystem::temp_directory_path() / "vq_bulk_bench.vqb").string();
+    TYes yes;
+    std::int64_t games = 0;
+    for (auto _ : state)
+        games += ImportPdnDatabase(pdn, db, gtRussian, yes, SilentProgress()).games;
+    state.SetItemsProcessed(games);
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(std::filesystem::file_size(pdn)));
+}
+BENCHMARK(BM_PdnImport)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -17,7 +17,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     g.header.nodeCount = static_cast<std::uint16_t>(GetLe16(data + 1) % 1100);
     TMoveBytes mb;
     mb.bytes.assign(data + 3, data + size);
-    if (DecodeGameMoves(mb, g) != TDecodeResult::Ok) {
+    // The tools' reading of moves and marks only (no comment texts, no clearing) judges a block as
+    // the whole reading does and reads the same tree.
+    static const auto moves = std::make_unique<TGame>();
+    InitGame(*moves, g.header.variant);
+    moves->header.nodeCount = g.header.nodeCount;
+    std::size_t used = 0;
+    const bool movesOk = DecodeGameBlock(data + 3, size - 3, *moves, false, false, used) == TDecodeResult::Ok;
+    if (movesOk != (DecodeGameMoves(mb, g) == TDecodeResult::Ok)) std::abort();
+    for (int n = 1; movesOk && n <= g.header.nodeCount; ++n)
+        if (!moves->nodes[n].SameMove(g.nodes[n]) || moves->nodes[n].parent != g.nodes[n].parent ||
+            moves->nodes[n].annotation != g.nodes[n].annotation)
+            std::abort();
+    if (!movesOk) {
         if (g.header.nodeCount != 0) std::abort(); // a damaged block leaves an empty tree
         return 0;
     }

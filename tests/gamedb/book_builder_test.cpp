@@ -380,3 +380,58 @@ TEST_F(BookBuild, RandomGamesOfEveryVariant) {
     EXPECT_EQ(report.records, static_cast<std::int64_t>(recs.size()));
     EXPECT_EQ(ReadBytes(Path("random.cbk")), SortedBook(recs));
 }
+
+namespace {
+
+// Entries whose key bytes come from a few values, so that groups share long prefixes and many are
+// equal, as the positions of a book's opening moves do.
+std::vector<TBookEntry> ClusteredEntries(test_support::TRandom& random, std::size_t n, int values) {
+    std::vector<TBookEntry> entries(n);
+    for (TBookEntry& e : entries) {
+        for (int k = 0; k < 9; ++k)
+            e.hi = (e.hi << 7) | std::uint64_t(random.Below(values) * 124 / std::max(values - 1, 1));
+        for (int k = 0; k < 8; ++k)
+            e.lo = (e.lo << 7) | std::uint64_t(random.Below(values) * 124 / std::max(values - 1, 1));
+        e.lo = (e.lo << 8) | std::uint64_t(random.Below(256));
+    }
+    return entries;
+}
+
+} // namespace
+
+// The runs are sorted most significant key byte first; they must come out as a comparison sort
+// puts them, at the sizes where the sort changes its way (a few entries, a bucket of one, all
+// equal) and on keys that differ only in their last bits.
+TEST(BookEntrySort, OrdersEntriesAsTheirWordsCompare) {
+    test_support::TRandom random(9);
+    const auto less = [](const TBookEntry& a, const TBookEntry& b) {
+        return a.hi != b.hi ? a.hi < b.hi : a.lo < b.lo;
+    };
+    std::vector<std::vector<TBookEntry>> cases;
+    for (std::size_t n : {0u, 1u, 2u, 63u, 64u, 65u, 200u, 5000u, 100000u})
+        for (int values : {1, 2, 3, 125})
+            cases.push_back(ClusteredEntries(random, n, values));
+    // Equal but for the side and payload byte, or but for the last key byte.
+    std::vector<TBookEntry> tail(3000, TBookEntry{42, 7u << 8});
+    for (std::size_t i = 0; i < tail.size(); ++i)
+        tail[i].lo |=
+            std::uint64_t(random.Below(256)) | (i % 3 == 0 ? std::uint64_t(random.Below(128)) << 8 : 0);
+    cases.push_back(tail);
+    // Equal low words, differing only in the first key byte.
+    std::vector<TBookEntry> head(3000);
+    for (TBookEntry& e : head)
+        e = {std::uint64_t(random.Below(125)) << 56, 5};
+    cases.push_back(head);
+    for (std::vector<TBookEntry>& entries : cases) {
+        SCOPED_TRACE(entries.size());
+        std::vector<TBookEntry> want = entries;
+        std::sort(want.begin(), want.end(), less);
+        std::vector<TBookEntry> scratch(entries.size());
+        SortBookEntries(entries.data(), scratch.data(), entries.size());
+        ASSERT_EQ(entries.size(), want.size());
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            ASSERT_EQ(entries[i].hi, want[i].hi) << i;
+            ASSERT_EQ(entries[i].lo, want[i].lo) << i;
+        }
+    }
+}

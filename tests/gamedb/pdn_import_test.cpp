@@ -460,6 +460,37 @@ TEST(PdnExport, AppendsGamesThatImportBackAndReportsAFailedWrite) {
     CloseDatabase(db);
 }
 
+// The export reads games in the order asked, any order: the file holds, game for game, the text of
+// each as ReadGame reads it (a game asked twice is written twice), and a number past the database
+// is left out as damaged. More than 4 MB of moves make the reader's window move.
+TEST(PdnExport, GamesInAnyOrderAreWrittenAsReadGameReadsThem) {
+    test_support::TTempDir dir;
+    test_support::TRandomGameOptions options;
+    options.moves = 200;
+    ASSERT_TRUE(test_support::WriteRandomDatabase(dir.File("src.vqb"), 1000, 21, options));
+    ASSERT_GT(std::filesystem::file_size(dir.File("src.vqm")), std::uintmax_t(5) << 20);
+    TGameDatabase db;
+    OpenDatabase(dir.File("src.vqb"), db, TOpenMode::ReadOnly);
+    ASSERT_TRUE(db.open);
+    test_support::TRandom random(8);
+    std::vector<std::int32_t> numbers;
+    for (int i = 0; i < 300; ++i)
+        numbers.push_back(i < 100 ? i + 1 : random.Between(1, 1000)); // in order, then anywhere
+    numbers.push_back(1001);
+    numbers.push_back(1000);
+    std::string expected;
+    auto g = std::make_unique<TGame>();
+    for (std::int32_t n : numbers)
+        if (ReadGame(db, n, false, *g) == TDbStatus::Ok) expected += PdnGameText(*g);
+    TCountingProgress progress;
+    const TPdnExportResult r = ExportPdnGames(db, numbers, dir.File("out.pdn"), progress);
+    CloseDatabase(db);
+    EXPECT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(r.written, 301);
+    EXPECT_EQ(r.damaged, 1);
+    EXPECT_EQ(Slurp(dir.File("out.pdn")), expected);
+}
+
 TEST(PdnExport, TagsOfTheMendedForms) {
     auto g = std::make_unique<TGame>();
     InitGame(*g, gtEnglish);

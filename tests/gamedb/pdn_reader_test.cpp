@@ -1,7 +1,9 @@
 // How a PDN file splits into games where a game's result and the next game's first tag share a line.
 #include "gamedb/game_index_record.h"
+#include "gamedb/pdn_export.h"
 #include "gamedb/pdn_reader.h"
 #include "tests/gamedb/pdn_test_util.h"
+#include "tests/support/random_games.h"
 
 #include <gtest/gtest.h>
 
@@ -102,4 +104,44 @@ TEST(PdnReader, AFileOfGluedResultsLosesNoGameAndNoTag) {
         EXPECT_EQ(MainLine(g), want[i].mainLine);
         EXPECT_EQ(g.header.result, want[i].result);
     }
+}
+
+// The import reads every game into one record and clears only the slots the game before filled: a
+// long game followed by short ones, games that stop at an unreadable move and games without moves
+// must come out as a fresh record reads them, the slots past the node count included.
+TEST(PdnReader, AGameReadIntoTheRecordOfTheGameBeforeEqualsOneReadFresh) {
+    test_support::TRandom random(5);
+    std::string text;
+    for (int i = 0; i < 40; ++i) {
+        test_support::TRandomGameOptions options;
+        options.moves = i % 4 == 0 ? 300 : random.Between(0, 30);
+        options.variationPercent = 30;
+        text += PdnGameText(*test_support::RandomGame(random, options).game);
+        if (i % 5 == 2) text += "[Event \"stops\"]\r\n\r\n{ before } 1. c3-d4 { after } d4-e5 *\r\n\r\n";
+    }
+    const auto fresh = ReadAll(text);
+    TPdnReader reader(text, gtRussian);
+    auto g = std::make_unique<TGame>();
+    TPdnGameReport report;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        SCOPED_TRACE("game " + std::to_string(i + 1));
+        ASSERT_TRUE(reader.Next(*g, report));
+        const TGame& want = *fresh[i].game;
+        EXPECT_EQ(g->header, want.header);
+        EXPECT_EQ(g->startKey, want.startKey);
+        for (int n = 0; n < NodeSlots; ++n) {
+            SCOPED_TRACE("slot " + std::to_string(n));
+            EXPECT_EQ(g->nodes[n].free, want.nodes[n].free);
+            EXPECT_EQ(g->nodes[n].annotation, want.nodes[n].annotation);
+            EXPECT_EQ(g->commentBefore[n], want.commentBefore[n]);
+            EXPECT_EQ(g->commentAfter[n], want.commentAfter[n]);
+            if (n >= 1 && n <= want.header.nodeCount) {
+                EXPECT_TRUE(g->nodes[n].SameMove(want.nodes[n]));
+                EXPECT_EQ(g->nodes[n].parent, want.nodes[n].parent);
+                EXPECT_EQ(g->nodes[n].mainLine, want.nodes[n].mainLine);
+            }
+            if (HasFailure()) return;
+        }
+    }
+    EXPECT_FALSE(reader.Next(*g, report));
 }

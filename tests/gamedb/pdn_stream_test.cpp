@@ -88,6 +88,43 @@ TEST(PdnStream, GamesReadThroughAnyBufferAreThoseOfTheWholeText) {
     }
 }
 
+// The import's feed reads on threads of its own: the games, reports and offsets it gives, in order,
+// are those of one reader, more games than it holds at once, a read error and a feed given up
+// half way included.
+TEST(PdnStream, TheImportsThreadsGiveTheGamesOfOneReader) {
+    std::string text;
+    for (int i = 0; i < 30; ++i)
+        for (const auto& [name, t] : Texts())
+            text += t + "\r\n";
+    for (const long long failAt : {-1LL, static_cast<long long>(text.size() / 3)}) {
+        SCOPED_TRACE(failAt);
+        TChunkedBytes whole(text, 4096, failAt);
+        TPdnReader reader(whole, gtRussian, 1000);
+        const std::vector<std::string> expected = ReadEach(reader);
+        ASSERT_GT(expected.size(), 500u);
+        TChunkedBytes source(text, 4096, failAt);
+        TPdnGameFeed feed(source, gtRussian, 1000, 3);
+        std::vector<std::string> got;
+        TGame* g = nullptr;
+        const TPdnGameReport* r = nullptr;
+        std::int64_t offset = 0;
+        while (feed.Next(g, r, offset))
+            got.push_back(Describe(*g, *r, offset));
+        EXPECT_EQ(feed.Failed(), failAt >= 0);
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(got[i], expected[i]) << "game " << i + 1;
+    }
+    // Left after a few games: the threads stop.
+    TChunkedBytes source(text, 4096);
+    TPdnGameFeed feed(source, gtRussian, 1000);
+    TGame* g = nullptr;
+    const TPdnGameReport* r = nullptr;
+    std::int64_t offset = 0;
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(feed.Next(g, r, offset));
+}
+
 TEST(PdnStream, AReadErrorEndsTheGamesAndIsReported) {
     const std::string text = Fixture("russian.pdn");
     TChunkedBytes source(text, 7, std::int64_t(text.size() / 2));

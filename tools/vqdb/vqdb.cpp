@@ -57,16 +57,29 @@ int UsageError() {
 // Every game as PDN; the number of games that could not be read, or -1 when the output failed.
 int WritePdn(const TGameDatabase& db) {
     int damaged = 0;
-    auto game = std::make_unique<TGame>();
-    for (std::int32_t n = 1; n <= db.gameCount; ++n) {
-        if (ReadGame(db, n, false, *game) != TDbStatus::Ok) {
+    std::vector<std::int32_t> numbers(static_cast<std::size_t>(std::max(db.gameCount, 0)));
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        numbers[i] = static_cast<std::int32_t>(i + 1);
+    // Games read and written as text on threads of their own; many games to one write.
+    TPdnExportFeed feed(db, numbers);
+    std::string text;
+    const auto flush = [&] {
+        std::cout.write(text.data(), static_cast<std::streamsize>(text.size()));
+        text.clear();
+        return static_cast<bool>(std::cout);
+    };
+    TDbStatus status;
+    std::string_view game;
+    for (std::int32_t n = 1; feed.Next(status, game); ++n) {
+        if (status != TDbStatus::Ok) {
             std::cerr << "vqdb: game " << n << " is damaged: not written\n";
             ++damaged;
             continue;
         }
-        if (!WritePdnGame(*game, std::cout)) return -1;
+        text += game;
+        if (text.size() >= (std::size_t(1) << 20) && !flush()) return -1;
     }
-    return std::cout.flush() ? damaged : -1;
+    return flush() && std::cout.flush() ? damaged : -1;
 }
 
 int List(const std::string& name, bool pdn) {
