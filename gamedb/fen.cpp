@@ -1,5 +1,7 @@
 #include "gamedb/fen.h"
 
+#include "rules/notation.h"
+
 #include <algorithm>
 #include <cctype>
 #include <vector>
@@ -25,29 +27,14 @@ template <class F> bool ForEachPart(std::string_view s, char sep, F f) {
     }
 }
 
-// Mirror within a row of four: 1 <-> 4, 2 <-> 3.
-int MirrorInRow(int n) {
-    switch ((n - 1) % 4) {
-    case 0:
-        return n + 3;
-    case 1:
-        return n + 1;
-    case 2:
-        return n - 1;
-    default:
-        return n - 3;
-    }
-}
-
 bool ReadNumber(std::string_view s, int& n);
 
-// The internal squares an entry names (a number, a range "31-50", or an algebraic square in
-// variants 1, 3 and 7); false with `why` for anything else.
+// The internal squares an entry names (a number, a range "31-50", or an algebraic square in the
+// variants written that way); false with `why` for anything else.
 bool EntrySquares(std::string_view entry, TGameType variant, std::vector<int>& squares, std::string& why) {
     squares.clear();
-    const bool algebraic = variant == gtRussian || variant == gtBrazilian || variant == gtCzech;
-    if (algebraic && entry.size() == 2 && entry[0] >= 'a' && entry[0] <= 'h' && entry[1] >= '1' &&
-        entry[1] <= '8') {
+    if (UsesAlgebraicNotation(variant) && entry.size() == 2 && entry[0] >= 'a' && entry[0] <= 'h' &&
+        entry[1] >= '1' && entry[1] <= '8') {
         const int sq = XYToSquare(entry[0] - 'a', entry[1] - '1', 1);
         if (sq == 0) {
             why = "\"" + std::string(entry) + "\" is a light square";
@@ -160,28 +147,7 @@ std::string EscapePdnTagValue(const std::string& value) {
 
 int FenSquareToInternal(int n, TGameType variant) {
     if (n < 1 || n > SquaresOf(variant)) return 0;
-    switch (variant) {
-    case gtInternational:
-        switch ((50 - n) % 5) {
-        case 0:
-            return 55 - n;
-        case 1:
-            return 53 - n;
-        case 2:
-            return 51 - n;
-        case 3:
-            return 49 - n;
-        default:
-            return 47 - n;
-        }
-    case gtItalian:
-        return 33 - n;
-    case gtEnglish:
-    case gtPool:
-        return MirrorInRow(n);
-    default:
-        return MirrorInRow(33 - n);
-    }
+    return SquareNumber(n, variant); // every numbering is its own inverse
 }
 
 bool ParseFen(const std::string& text, TBoard& board, int& side, TGameType variant, std::string* error) {
@@ -223,18 +189,7 @@ bool ParseFen(const std::string& text, TBoard& board, int& side, TGameType varia
 }
 
 std::string FenSquareNumber(int square, TGameType variant) {
-    const int r = square - 1;
-    switch (variant) {
-    case gtEnglish:
-    case gtPool:
-        return std::to_string(4 * (r / 4) + 4 - r % 4);
-    case gtItalian:
-        return std::to_string(33 - square);
-    case gtInternational:
-        return std::to_string((9 - r / 5) * 5 + r % 5 + 1);
-    default:
-        return std::to_string((7 - r / 4) * 4 + r % 4 + 1);
-    }
+    return std::to_string(SquareNumber(square, variant));
 }
 
 std::string FenValue(const TBoard& board, int side, TGameType variant) {

@@ -10,6 +10,7 @@
 #include "gamedb/book_file.h"
 #include "gamedb/book_moves.h"
 #include "gamedb/user_prompt.h"
+#include "rules/variant_traits.h"
 
 #include <array>
 #include <memory>
@@ -19,8 +20,8 @@
 
 // The engine options' book file names and "use book" flags, Russian .. Czech.
 struct TBookSettings {
-    std::array<std::string, 7> book;
-    std::array<bool, 7> useBook{true, true, true, true, true, true, true};
+    TPerVariant<std::string> book;
+    TPerVariant<bool> useBook = PerVariant(true);
     bool operator==(const TBookSettings&) const = default;
 };
 

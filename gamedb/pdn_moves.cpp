@@ -8,10 +8,6 @@
 
 namespace {
 
-bool IsAlgebraic(TGameType v) {
-    return v == gtRussian || v == gtBrazilian || v == gtCzech;
-}
-
 // The most digits a number of a move text has: two from and two final digits written together.
 constexpr std::size_t MaxJoinedDigits = 4;
 
@@ -55,9 +51,9 @@ struct TToken {
 
 // Internal square of each displayed number of a numbering variant (0 where none).
 struct TNumberTable {
-    std::array<std::array<std::uint8_t, 51>, 8> square{};
+    std::array<std::array<std::uint8_t, 51>, VariantCount + 1> square{};
     TNumberTable() {
-        for (int v = 1; v <= 7; ++v)
+        for (int v = 1; v <= VariantCount; ++v)
             for (int s = 1; s <= SquaresOf(static_cast<TGameType>(v)); ++s)
                 square[v][DisplayedSquareNumber(s, static_cast<TGameType>(v))] = static_cast<std::uint8_t>(s);
     }
@@ -74,7 +70,7 @@ bool IsSep(char c) {
 void ReadToken(std::string_view t, TGameType variant, TToken& tok) {
     tok.count = 0;
     tok.valid = false;
-    const bool alg = IsAlgebraic(variant);
+    const bool alg = UsesAlgebraicNotation(variant);
     std::size_t i = 0;
     bool wantItem = true; // at the start and after a separator
     while (i < t.size()) {
@@ -180,7 +176,7 @@ bool CaptureList(const TToken& t, const TMove& m) {
     return true;
 }
 
-// The short file-letter form of variants 1, 3, 7: "cd4", "c:e5".
+// The short file-letter form of the algebraic variants: "cd4", "c:e5".
 bool FileForm(const TToken& t, const TMove& m, char sep) {
     return t.count == 2 && t.items[0].kind == TItem::File && t.items[1].kind == TItem::Name &&
            t.seps[0] == sep && t.items[0].file == SquareToXY(m.from, 1).x && t.items[1].square == m.To();
@@ -256,7 +252,7 @@ namespace {
 bool FullFormSquares(std::string_view token, TGameType variant, int& from, int& to, bool& capture) {
     if (token.size() != 5 || (token[2] != '-' && token[2] != 'x')) return false;
     const auto square = [&](char a, char b) {
-        if (IsAlgebraic(variant)) {
+        if (UsesAlgebraicNotation(variant)) {
             if (a < 'a' || a > 'h' || b < '1' || b > '8') return -1;
             // XYToSquare on the 8x8 board: a light square is none.
             const int x = a - 'a', y = b - '1';
@@ -306,7 +302,7 @@ int MatchPdnMove(std::string_view token, const TMoveList& moves, TGameType varia
     TToken t;
     ReadToken(token, variant, t);
     if (!t.valid) return 0;
-    const bool alg = IsAlgebraic(variant);
+    const bool alg = UsesAlgebraicNotation(variant);
     // With two squares or more every numbered form names the move's from square first, and so does
     // every algebraic form that begins with a square name (not a file letter).
     const int from = alg ? (t.items[0].kind == TItem::Name ? t.items[0].square : -1)
@@ -347,7 +343,7 @@ namespace {
 // SquareToText in the full form at `at`: "c3", or the displayed number with two digits at least.
 // Returns the end.
 char* PutSquare(char* at, int square, TGameType variant) {
-    if (IsAlgebraic(variant)) {
+    if (UsesAlgebraicNotation(variant)) {
         const TSquareXY xy = SquareToXY(square, 1);
         *at++ = static_cast<char>('a' + xy.x);
         *at++ = static_cast<char>('1' + xy.y);

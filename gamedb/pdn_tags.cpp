@@ -103,7 +103,7 @@ TGameType PdnGameTypeVariant(std::string_view value) {
     value = Trim(value);
     const std::size_t comma = value.find(',');
     const std::int64_t n = PdnNumber(value.substr(0, comma));
-    for (int v = 1; v <= 7; ++v)
+    for (int v = 1; v <= VariantCount; ++v)
         if (VariantTraits(v).pdnGameType == n) return static_cast<TGameType>(v);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "gamedb/phrase_table.h"
 
 #include "platform/codepage.h"
+#include "rules/variant_traits.h"
 
 namespace {
 
@@ -204,6 +205,5 @@ std::string PhraseTextCp1251(int phrase, int language) {
 }
 
 int VariantPhrase(int variant) {
-    static constexpr int Phrases[7] = {5, 6, 7, 8, 9, 10, 146};
-    return variant >= 1 && variant <= 7 ? Phrases[variant - 1] : -1;
+    return VariantTraits(variant).phrase; // -1 for a number outside the table
 }

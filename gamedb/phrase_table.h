@@ -38,5 +38,6 @@ std::string_view PhraseText(int phrase, int language);
 // becomes its base letter.
 std::string PhraseTextCp1251(int phrase, int language);
 
-// The phrase that names variant 1..7 (Russian .. Czech: 5 to 10 and 146), -1 for any other value.
+// The phrase that names a variant (Russian .. Czech: 5 to 10 and 146), as the variant table gives
+// it; -1 for a number outside the table.
 int VariantPhrase(int variant);

@@ -2,6 +2,9 @@
 
 #include "rules/movegen_core.h"
 
+#include <array>
+#include <utility>
+
 namespace {
 
 template <TGameType V, int S> void Generate(const TBitPosition& p, TCompactMoveList& list, int maxPairs) {
@@ -18,10 +21,12 @@ template <TGameType V> constexpr TCompactRules MakeRules() {
             G::SquareOfBit.data()};
 }
 
-// Entry 0 answers for a number outside 1..7, as the variant table does.
-constexpr TCompactRules AllRules[8] = {
-    MakeRules<0>(),      MakeRules<gtRussian>(), MakeRules<gtEnglish>(),       MakeRules<gtBrazilian>(),
-    MakeRules<gtPool>(), MakeRules<gtItalian>(), MakeRules<gtInternational>(), MakeRules<gtCzech>()};
+// One entry per row of the variant table; entry 0 answers for a number outside it, as the table does.
+template <std::size_t... V>
+constexpr std::array<TCompactRules, sizeof...(V)> MakeAllRules(std::index_sequence<V...>) {
+    return {MakeRules<static_cast<TGameType>(V)>()...};
+}
+constexpr auto AllRules = MakeAllRules(std::make_index_sequence<VariantCount + 1>{});
 
 } // namespace
 

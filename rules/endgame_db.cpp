@@ -14,10 +14,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-const char* const EdbFileNames[8] = {
-    "",           "pos5rus.edb", "pos5eng.edb", "pos5bra.edb", "pos5pool.edb", "pos5ita.edb", "pos5int.edb",
-    "pos5che.edb"};
-
 namespace {
 
 // The open database: a snapshot pointer, so a probe keeps its file alive while a reopen on
@@ -175,8 +171,7 @@ std::string EndgameDatabasePath(TGameType variant) {
         std::lock_guard lock(g_dbMutex);
         base = g_baseDir;
     }
-    const char* name = IsValidVariant(variant) ? EdbFileNames[variant] : "";
-    return base + EdbFolder + name;
+    return base + EdbFolder + VariantTraits(variant).edbFile;
 }
 
 bool OpenEndgameDatabase(TGameType variant) {

@@ -20,9 +20,7 @@
 #include <string>
 #include <vector>
 
-// File name of each variant, indexed 1..7 (entry 0 is empty).
-extern const char* const EdbFileNames[8];
-// The folder of the files below the program directory.
+// The folder of the files below the program directory; the variant table names each variant's file.
 constexpr const char* EdbFolder = "ED/Vantor/";
 
 // The inflated blocks kept by default: 4 MB. A search's probes fall near each other, so most of
@@ -97,7 +95,7 @@ class TEndgameDatabaseFile {
 // The program directory below which EdbFolder lies; default "" (the current directory).
 // Set by the shell at start-up.
 void SetEndgameDatabaseBaseDir(const std::string& appDir);
-// Base dir + EdbFolder + EdbFileNames[variant].
+// Base dir + EdbFolder + the variant's file (just the folder for a number outside the table).
 std::string EndgameDatabasePath(TGameType variant);
 
 // Closes the open database and opens the variant's file. Variant 6 stays closed: the position

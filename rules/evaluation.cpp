@@ -112,12 +112,12 @@ std::int16_t EvaluateInternational(int side, const TBoard& b) {
 }
 
 std::int16_t Evaluate(int side, const TBoard& board, int /*ply*/, TGameType variant) {
-    switch (variant) {
-    case gtEnglish:
-    case gtItalian:
+    switch (VariantTraits(variant).evaluation) {
+    case TEvaluationFamily::ShortKings:
         return EvaluateShortKings(side, board);
-    case gtInternational:
+    case TEvaluationFamily::International:
         return EvaluateInternational(side, board);
+    case TEvaluationFamily::FlyingKings:
     default:
         return EvaluateFlyingKings(side, board);
     }

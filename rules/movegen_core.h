@@ -19,6 +19,7 @@
 #include <bit>
 #include <cstdint>
 #include <type_traits>
+#include <utility>
 
 namespace movegen_core {
 
@@ -303,26 +304,15 @@ template <TGameType V, int S> class TGenerator {
     };
 };
 
-// Calls f(std::integral_constant<TGameType, V>) for the variant v; a number outside 1..7 gives the
-// rules of entry 0 of the variant table (Pool's rules), as the table answers for it.
-template <class F> decltype(auto) WithVariant(TGameType v, F&& f) {
-    switch (v) {
-    case gtRussian:
-        return f(std::integral_constant<TGameType, gtRussian>{});
-    case gtEnglish:
-        return f(std::integral_constant<TGameType, gtEnglish>{});
-    case gtBrazilian:
-        return f(std::integral_constant<TGameType, gtBrazilian>{});
-    case gtPool:
-        return f(std::integral_constant<TGameType, gtPool>{});
-    case gtItalian:
-        return f(std::integral_constant<TGameType, gtItalian>{});
-    case gtInternational:
-        return f(std::integral_constant<TGameType, gtInternational>{});
-    case gtCzech:
-        return f(std::integral_constant<TGameType, gtCzech>{});
-    default:
+// Calls f(std::integral_constant<TGameType, V>) for the variant v, trying the rows of the variant
+// table from V on; a number outside the table gives the rules of its entry 0 (Pool's rules), as the
+// table answers for it.
+template <TGameType V = 1, class F> decltype(auto) WithVariant(TGameType v, F&& f) {
+    if constexpr (V > VariantCount) {
         return f(std::integral_constant<TGameType, 0>{});
+    } else {
+        if (v == V) return f(std::integral_constant<TGameType, V>{});
+        return WithVariant<static_cast<TGameType>(V + 1)>(v, std::forward<F>(f));
     }
 }
 

@@ -3,33 +3,35 @@
 #include "rules/variant_state.h"
 
 namespace {
-bool IsAlgebraic(TGameType v) {
-    return v == gtRussian || v == gtBrazilian || v == gtCzech;
-}
-
 std::string AlgebraicName(int square) {
     const TSquareXY xy = SquareToXY(square, 1);
     return std::string(1, static_cast<char>('a' + xy.x)) + static_cast<char>('1' + xy.y);
 }
 } // namespace
 
-int DisplayedSquareNumber(int square, TGameType variant) {
+int SquareNumber(int square, TGameType variant) {
+    const TVariantTraits& t = VariantTraits(variant);
+    const int perRow = t.boardSize / 2;
     const int n = square - 1;
-    switch (variant) {
-    case gtEnglish:
-    case gtPool:
-        return 4 * (n / 4) + 4 - n % 4;
-    case gtItalian:
-        return 33 - square;
-    case gtInternational:
-        return 5 * (9 - n / 5) + n % 5 + 1;
+    switch (t.numbering) {
+    case TSquareNumbering::RowsMirrored:
+        return perRow * (n / perRow) + perRow - n % perRow;
+    case TSquareNumbering::Reversed:
+        return t.squares + 1 - square;
+    case TSquareNumbering::RowsReversed:
     default:
-        return square;
+        return perRow * (t.boardSize - 1 - n / perRow) + n % perRow + 1;
     }
 }
 
+int DisplayedSquareNumber(int square, TGameType variant) {
+    // A number outside the table shows the square as it is stored.
+    if (!IsValidVariant(variant) || UsesAlgebraicNotation(variant)) return square;
+    return SquareNumber(square, variant);
+}
+
 std::string SquareToText(int square, TGameType variant, bool full) {
-    if (IsAlgebraic(variant)) return AlgebraicName(square);
+    if (UsesAlgebraicNotation(variant)) return AlgebraicName(square);
     const int number = DisplayedSquareNumber(square, variant);
     std::string text = std::to_string(number);
     if (full && number < 10) text = "0" + text;
@@ -38,7 +40,7 @@ std::string SquareToText(int square, TGameType variant, bool full) {
 
 std::string MoveToText(const TMove& m, TGameType variant, bool full, const std::string& takeSeparator) {
     std::string sep = m.captures ? takeSeparator : "-";
-    if (IsAlgebraic(variant)) {
+    if (UsesAlgebraicNotation(variant)) {
         if (full) return AlgebraicName(m.from) + sep + AlgebraicName(m.To());
         if (!m.captures) sep.clear();
         return AlgebraicName(m.from).substr(0, 1) + sep + AlgebraicName(m.To());
@@ -49,7 +51,7 @@ std::string MoveToText(const TMove& m, TGameType variant, bool full, const std::
 std::string MoveToFullText(const TMove& m, TGameType variant, bool full, const std::string& takeSeparator) {
     if (!m.captures) return MoveToText(m, variant, full, takeSeparator);
     auto name = [&](int sq) {
-        return IsAlgebraic(variant) ? AlgebraicName(sq) : SquareToText(sq, variant, full);
+        return UsesAlgebraicNotation(variant) ? AlgebraicName(sq) : SquareToText(sq, variant, full);
     };
     std::string text = name(m.from);
     for (int k = 1; k <= m.captures; ++k)

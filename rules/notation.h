@@ -6,10 +6,14 @@
 
 #include <string>
 
-// Algebraic names ("a1".."h8") in variants 1, 3 and 7; numbers in the others, with a leading "0"
-// below 10 when `full` is set.
+// Algebraic names ("a1".."h8") in the variants written that way (Russian, Brazilian, Czech); numbers
+// in the others, with a leading "0" below 10 when `full` is set.
 std::string SquareToText(int square, TGameType variant, bool full);
-// The displayed number of a square in the numbering variants (2, 4, 5, 6).
+// The number of a square in the variant's numbering (FEN numbers, and the numbers of moves where
+// the variant writes them); on the board's squares it is its own inverse.
+int SquareNumber(int square, TGameType variant);
+// The number a move shows for a square in the variants written in numbers; the square itself in the
+// algebraic ones.
 int DisplayedSquareNumber(int square, TGameType variant);
 // From and final square: "c3-d4", "cd4", "c:e5", "9-14", "09x14".
 std::string MoveToText(const TMove& m, TGameType variant, bool full, const std::string& takeSeparator);

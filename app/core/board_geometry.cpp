@@ -1,50 +1,74 @@
 #include "app/core/board_geometry.h"
 
 #include "app/core/shell_state.h"
+#include "rules/notation.h"
 
-std::vector<TBoardLabel> BoardLabels(TGameType v, bool rev) {
+#include <algorithm>
+
+namespace {
+
+// Where the numbers stand beside the playing squares of each edge: right of the square's left
+// side (top and bottom rows) or below its top (left and right columns), in picture pixels.
+struct TLabelOffsets {
+    int top, bottom, side;
+};
+TLabelOffsets LabelOffsets(const TVariantTraits& t) {
+    if (t.boardSize == 10) return {30, 30, 25};
+    if (t.orientation == TBoardOrientation::Mirrored) return {45, 35, 35};
+    return {40, 45, 35};
+}
+
+// The numbers of the edge squares on all four sides, as the variant's moves write them.
+std::vector<TBoardLabel> NumberLabels(TGameType v, bool rev) {
+    const TVariantTraits& t = VariantTraits(v);
+    const int far = BoardMargin + (t.boardSize - 1) * SquarePixels(v);
+    struct TEdgeSquare {
+        int at, number;
+        bool operator<(const TEdgeSquare& o) const { return at < o.at; }
+    };
+    std::vector<TEdgeSquare> top, bottom, right, left;
+    for (int sq = 1; sq <= t.squares; ++sq) {
+        const TSquareCells c = SquareCells(sq, v, rev);
+        const int number = DisplayedSquareNumber(sq, v);
+        if (c.y == BoardMargin) top.push_back({c.darkX, number});
+        if (c.y == far) bottom.push_back({c.darkX, number});
+        if (c.darkX == far) right.push_back({c.y, number});
+        if (c.darkX == BoardMargin) left.push_back({c.y, number});
+    }
+    for (auto* edge : {&top, &bottom, &right, &left})
+        std::sort(edge->begin(), edge->end());
+    const TLabelOffsets o = LabelOffsets(t);
     std::vector<TBoardLabel> out;
     auto add = [&](int x, int y, int n) { out.push_back({x, y, std::to_string(n), 18}); };
-    switch (v) {
-    case gtEnglish:
-    case gtPool:
-        for (int k = 1; k <= 4; ++k) {
-            add(200 * k - 20, 5, rev ? k : 33 - k);
-            add(200 * k - 115, 845, rev ? k + 28 : 5 - k);
-            add(848, 200 * k - 125, rev ? (k - 1) * 8 + 4 : (4 - k) * 8 + 5);
-            add(5, 200 * k - 25, rev ? (k - 1) * 8 + 5 : (4 - k) * 8 + 4);
-        }
-        break;
-    case gtItalian:
-        for (int k = 1; k <= 4; ++k) {
-            add(200 * k - 115, 5, rev ? 33 - k : k);
-            add(200 * k - 25, 845, rev ? 5 - k : k + 28);
-            add(848, 200 * k - 25, rev ? (5 - k) * 8 - 7 : 8 * k);
-            add(5, 200 * k - 125, rev ? (5 - k) * 8 : (k - 1) * 8 + 1);
-        }
-        break;
-    case gtInternational:
-        for (int k = 1; k <= 5; ++k) {
-            add(160 * k - 10, 5, rev ? 51 - k : k);
-            add(160 * k - 90, 845, rev ? 6 - k : k + 45);
-            add(848, 160 * k - 95, rev ? (5 - k) * 10 + 6 : (k - 1) * 10 + 5);
-            add(5, 160 * k - 15, rev ? (5 - k) * 10 + 5 : (k - 1) * 10 + 6);
-        }
-        break;
-    default: // algebraic: rank digits on the left, file letters at the bottom
-        for (int k = 1; k <= 8; ++k) {
-            out.push_back({10, 100 * k - 30, std::to_string(rev ? k : 9 - k), 22});
-            out.push_back({100 * k - 20, 845, std::string(1, "ABCDEFGH"[rev ? 8 - k : k - 1]), 22});
-        }
-        break;
+    const std::size_t perEdge = std::min({top.size(), bottom.size(), right.size(), left.size()});
+    for (std::size_t k = 0; k < perEdge; ++k) {
+        add(top[k].at + o.top, 5, top[k].number);
+        add(bottom[k].at + o.bottom, 845, bottom[k].number);
+        add(848, right[k].at + o.side, right[k].number);
+        add(5, left[k].at + o.side, left[k].number);
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<TBoardLabel> BoardLabels(TGameType v, bool rev) {
+    // A number outside the table gets the algebraic frame.
+    if (IsValidVariant(v) && !UsesAlgebraicNotation(v)) return NumberLabels(v, rev);
+    // Rank digits on the left, file letters at the bottom.
+    std::vector<TBoardLabel> out;
+    for (int k = 1; k <= 8; ++k) {
+        out.push_back({10, 100 * k - 30, std::to_string(rev ? k : 9 - k), 22});
+        out.push_back({100 * k - 20, 845, std::string(1, "ABCDEFGH"[rev ? 8 - k : k - 1]), 22});
     }
     return out;
 }
 
 TSquareCells SquareCells(int square, TGameType v, bool reversed) {
-    const bool big = SquaresOf(v) == 50;
-    const int perRow = big ? 5 : 4;
-    const int last = big ? 9 : 7;
+    const TVariantTraits& t = VariantTraits(v);
+    const bool mirrored = t.orientation == TBoardOrientation::Mirrored;
+    const int perRow = t.boardSize / 2;
+    const int last = t.boardSize - 1;
     const int s = SquarePixels(v);
     const int i = square - 1;
     int col = i % perRow;
@@ -53,11 +77,11 @@ TSquareCells SquareCells(int square, TGameType v, bool reversed) {
         row = last - row;
         col = perRow - 1 - col;
     }
-    if (v == gtItalian) col = 3 - col;
+    if (mirrored) col = perRow - 1 - col;
     const int a = (2 * col + 1) * s + BoardMargin;
     const int b = 2 * col * s + BoardMargin;
     bool aDark = row % 2 == 0;
-    if (v == gtItalian) aDark = !aDark;
+    if (mirrored) aDark = !aDark;
     return {aDark ? a : b, aDark ? b : a, row * s + BoardMargin, s};
 }
 

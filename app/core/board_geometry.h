@@ -27,10 +27,13 @@ struct TBoardLabel {
     std::string text;
     int pointSize;
 };
+// The labels of the frame: rank digits and file letters where the variant writes algebraic
+// squares; elsewhere the numbers of the edge squares on all four sides.
 std::vector<TBoardLabel> BoardLabels(TGameType v, bool reversed);
 
 // The two cells of a playing square's row pair: the playing (dark) cell and its light neighbour,
-// each size x size from (x, y) in picture coordinates.
+// each size x size from (x, y) in picture coordinates. The variant's orientation decides on which
+// diagonal the playing cells lie.
 struct TSquareCells {
     int darkX, lightX, y, size;
 };

@@ -171,9 +171,7 @@ bool EngineRequestStopped() {
 }
 
 int BudgetDivisor(TGameType variant) {
-    if (variant == gtEnglish || variant == gtItalian) return 30;
-    if (variant == gtInternational) return 40;
-    return 20;
+    return VariantTraits(variant).budgetDivisor;
 }
 
 TEngineRequest CaptureEngineRequest(const TEngineSettings& settings) {

@@ -63,8 +63,7 @@ int PliesSinceProgress(const TGame& g, int node, TGameType variant) {
 }
 
 bool IsMoveLimitDraw(const TGame& g, int node, TGameType variant) {
-    const int limit = variant == gtEnglish || variant == gtItalian ? 100 : 30;
-    return PliesSinceProgress(g, node, variant) >= limit;
+    return PliesSinceProgress(g, node, variant) >= VariantTraits(variant).drawPlies;
 }
 
 bool CheckGameOver() {

@@ -19,9 +19,9 @@ int BoardClickToSquare(int x, int y, int boardSize, TGameType variant, bool reve
         col = last - col;
         r = last - r;
     }
-    if (variant == gtItalian) {
+    if (VariantTraits(variant).orientation == TBoardOrientation::Mirrored) {
         if ((r + col) % 2 == 0) return 0;
-        return r * 4 + (7 - col) / 2 + 1;
+        return r * (big ? 5 : 4) + (last - col) / 2 + 1;
     }
     if ((r + col) % 2 != 0) return 0;
     return r * (big ? 5 : 4) + col / 2 + 1;

@@ -11,10 +11,6 @@ std::string VariantKey(int index) {
 const char* const kMain = "Main";
 const char* const kEngines = "Engines";
 const char* const kPictureKeys[4] = {"FigBKName", "FigBSName", "FigWSName", "FigWKName"};
-// Pool has no book of its own: it starts with the Russian one.
-const char* const kDefaultBooks[7] = {"Books/Russian.cbk", "Books/English.cbk", "Books/Brazilian.cbk",
-                                      "Books/Russian.cbk", "Books/Italian.cbk", "Books/International.cbk",
-                                      "Books/Czech.cbk"};
 
 // A value outside [lo, hi] keeps the default instead of indexing a table out of range later.
 int ReadRanged(const TIniFile& ini, const char* section, const std::string& key, int def, int lo, int hi) {
@@ -34,8 +30,8 @@ TShellSettings DefaultShellSettings(const std::string& appDir, const TShellSetti
     s.gameFont = current.gameFont;
     s.databaseFont = current.databaseFont;
     s.pictures = DefaultPiecePictures(appDir);
-    for (int i = 0; i < 7; ++i)
-        s.engines.book[i] = appDir + kDefaultBooks[i];
+    for (int i = 0; i < VariantCount; ++i)
+        s.engines.book[i] = appDir + VariantTraits(i + 1).book;
     return s;
 }
 
@@ -53,7 +49,7 @@ void WriteFontSetting(TIniFile& ini, const std::string& prefix, const TFontSetti
 
 void ReadShellSettings(const TIniFile& ini, TShellSettings& s) {
     s.playingMode = ini.ReadBool(kMain, "PlayingMode", s.playingMode);
-    s.typeOfGame = ReadRanged(ini, kMain, "TypeOfGame", s.typeOfGame, 1, 7);
+    s.typeOfGame = ReadRanged(ini, kMain, "TypeOfGame", s.typeOfGame, 1, VariantCount);
     s.sound = ini.ReadBool(kMain, "Sound", s.sound);
     s.highlightMove = ini.ReadBool(kMain, "HighlightMove", s.highlightMove);
     s.boardSize = ini.ReadInteger(kMain, "BoardSize", s.boardSize); // clamped by the layout
@@ -65,16 +61,16 @@ void ReadShellSettings(const TIniFile& ini, TShellSettings& s) {
     s.notation = ReadRanged(ini, kMain, "Notation", s.notation, 0, 1);
     s.takeChar = ReadRanged(ini, kMain, "TakeChar", s.takeChar, 0, 1);
     TEngineOptionSettings& e = s.engines;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < VariantCount; ++i)
         e.useBook[i] = ini.ReadBool(kEngines, VariantKey(i) + "UseBook", e.useBook[i]);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < VariantCount; ++i)
         e.book[i] = ini.ReadString(kEngines, VariantKey(i) + "Book", e.book[i]);
     e.vantorMemory = ini.ReadInteger(kEngines, "VantorMemory", e.vantorMemory);
     e.trevaloMemory = ini.ReadInteger(kEngines, "TrevaloMemory", e.trevaloMemory);
     e.oskeenMemory = ini.ReadInteger(kEngines, "OskeenMemory", e.oskeenMemory);
     e.marrakMemory = ini.ReadInteger(kEngines, "MarrakMemory", e.marrakMemory);
     e.marrakItalianMemory = ini.ReadInteger(kEngines, "MarrakItalianMemory", e.marrakItalianMemory);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < VariantCount; ++i)
         e.engine[i] = ini.ReadInteger(kEngines, VariantKey(i), e.engine[i]);
     ReadFontSetting(ini, "GameFont", s.gameFont);
     ReadFontSetting(ini, "DatabaseFont", s.databaseFont);
@@ -96,16 +92,16 @@ void WriteShellSettings(TIniFile& ini, const TShellSettings& s) {
     for (int i = 0; i < 4; ++i)
         ini.WriteString(kMain, kPictureKeys[i], s.pictures[i]);
     const TEngineOptionSettings& e = s.engines;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < VariantCount; ++i)
         ini.WriteInteger(kEngines, VariantKey(i), e.engine[i]);
     ini.WriteInteger(kEngines, "VantorMemory", e.vantorMemory);
     ini.WriteInteger(kEngines, "TrevaloMemory", e.trevaloMemory);
     ini.WriteInteger(kEngines, "OskeenMemory", e.oskeenMemory);
     ini.WriteInteger(kEngines, "MarrakMemory", e.marrakMemory);
     ini.WriteInteger(kEngines, "MarrakItalianMemory", e.marrakItalianMemory);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < VariantCount; ++i)
         ini.WriteBool(kEngines, VariantKey(i) + "UseBook", e.useBook[i]);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < VariantCount; ++i)
         ini.WriteString(kEngines, VariantKey(i) + "Book", e.book[i]);
     WriteFontSetting(ini, "GameFont", s.gameFont);
     WriteFontSetting(ini, "DatabaseFont", s.databaseFont);

@@ -4,6 +4,7 @@
 // change the values in memory. User-interface thread only.
 
 #include "app/core/ini_file.h"
+#include "rules/variant_traits.h"
 
 #include <array>
 #include <cstdint>
@@ -16,12 +17,22 @@ struct TFontSetting {
     bool operator==(const TFontSetting&) const = default;
 };
 
-// The values of the engine-options dialog, kept here until that dialog binds to them.
+// Item 1 of a variant's engine box where the variant has a plug-in engine of its own (Oskeen,
+// Trevalo, Marrak Italian), else item 0, the built-in engine.
+constexpr TPerVariant<int> DefaultEngineItems() {
+    TPerVariant<int> items{};
+    for (const TGameType v : {gtRussian, gtEnglish, gtItalian})
+        items[v - 1] = 1;
+    return items;
+}
+
+// The values of the engine-options dialog, kept here until that dialog binds to them; one of each
+// per variant, Russian .. Czech.
 struct TEngineOptionSettings {
-    std::array<bool, 7> useBook{true, true, true, true, true, true, true};
-    std::array<std::string, 7> book; // Russian .. Czech
+    TPerVariant<bool> useBook = PerVariant(true);
+    TPerVariant<std::string> book;
     int vantorMemory = 7, trevaloMemory = 1, oskeenMemory = 1, marrakMemory = 8, marrakItalianMemory = 8;
-    std::array<int, 7> engine{1, 1, 0, 0, 1, 0, 0}; // item index of each variant's engine box
+    TPerVariant<int> engine = DefaultEngineItems(); // item index of each variant's engine box
     bool operator==(const TEngineOptionSettings&) const = default;
 };
 

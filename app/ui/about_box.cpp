@@ -3,6 +3,7 @@
 #include "app/ui/captions.h"
 #include "app/ui/jpeg_image.h"
 #include "app/ui/shell_prompts.h"
+#include "rules/variant_traits.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -63,8 +64,8 @@ void TAboutBox::setVisible(bool visible) {
     if (visible && !isVisible()) {
         // The variants as the phrase table names them, in the language of the moment.
         QStringList variants;
-        for (int phrase : {5, 6, 7, 8, 9, 10, 146})
-            variants << PhraseString(phrase);
+        for (int v = 1; v <= VariantCount; ++v)
+            variants << PhraseString(VariantTraits(v).phrase);
         Copyright->setText(variants.join(", "));
         adjustSize(); // the box was sized for the text it had before
     }

@@ -2,6 +2,7 @@
 
 #include "app/core/language.h"
 #include "app/ui/qt_translations.h"
+#include "rules/variant_traits.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -37,19 +38,12 @@ std::vector<TCaptionRow> BuildTable() {
     };
 
     const char* m = "MainForm";
-    for (const auto& [c, p] : std::initializer_list<std::pair<const char*, int>>{{"N1", 0},
-                                                                                 {"N2", 1},
-                                                                                 {"Gsmeinformation1", 2},
-                                                                                 {"N24", 3},
-                                                                                 {"N8", 4},
-                                                                                 {"N9", 5},
-                                                                                 {"N10", 6},
-                                                                                 {"N11", 7},
-                                                                                 {"N12", 8},
-                                                                                 {"N13", 9},
-                                                                                 {"N22", 10},
-                                                                                 {"Czech", 146},
-                                                                                 {"N3", 11},
+    for (const auto& [c, p] : std::initializer_list<std::pair<const char*, int>>{
+             {"N1", 0}, {"N2", 1}, {"Gsmeinformation1", 2}, {"N24", 3}, {"N8", 4}})
+        text(m, c, p);
+    for (int v = 1; v <= VariantCount; ++v)
+        text(m, VariantTraits(v).controls.menuItem, VariantTraits(v).phrase);
+    for (const auto& [c, p] : std::initializer_list<std::pair<const char*, int>>{{"N3", 11},
                                                                                  {"N33", 12},
                                                                                  {"Replacegame1", 13},
                                                                                  {"Loadpreviousgame1", 14},
@@ -152,15 +146,14 @@ std::vector<TCaptionRow> BuildTable() {
 
     const char* eo = "FEngineOpt";
     text(eo, "", 35);
-    for (int i = 1; i <= 6; ++i)
-        text(eo, ("TabSheet" + std::to_string(i)).c_str(), 4 + i);
-    text(eo, "TabSheet7", 146);
-    numbered(eo, "Label", 2, 7, 89);
-    text(eo, "Label22", 89);
-    numbered(eo, "Label", 8, 13, 90);
-    text(eo, "Label23", 90);
-    numbered(eo, "UseBook", 1, 7, 91);
-    numbered(eo, "Button", 1, 7, 92);
+    for (int v = 1; v <= VariantCount; ++v)
+        text(eo, ("TabSheet" + std::to_string(v)).c_str(), VariantTraits(v).phrase);
+    for (int v = 1; v <= VariantCount; ++v)
+        text(eo, VariantTraits(v).controls.engineLabel, 89);
+    for (int v = 1; v <= VariantCount; ++v)
+        text(eo, VariantTraits(v).controls.bookLabel, 90);
+    numbered(eo, "UseBook", 1, VariantCount, 91);
+    numbered(eo, "Button", 1, VariantCount, 92);
     text(eo, "GroupBox1", 93);
     text(eo, "cancelbutt", 83);
 
@@ -437,4 +430,8 @@ void Italian1Click() {
 
 QString PhraseString(int phrase) {
     return FromUtf8(Phrase(phrase));
+}
+
+QString PhraseString(int phrase, int language) {
+    return FromUtf8(PhraseText(phrase, language));
 }

@@ -76,3 +76,5 @@ void Italian1Click();
 
 // Phrase k of the current language for a widget.
 QString PhraseString(int phrase);
+// Phrase k of `language`, for a control's text before the captions are first applied.
+QString PhraseString(int phrase, int language);

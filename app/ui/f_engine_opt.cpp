@@ -27,15 +27,6 @@
 #include <climits>
 
 namespace {
-const char* const kListNames[7] = {"EngineRus", "EngineEng", "EngineBra", "EnginePool",
-                                   "EngineIta", "EngineInt", "EngineCze"};
-const char* const kPageTexts[7] = {"Russian", "English",       "Brazilian", "American Pool",
-                                   "Italian", "International", "Czech"};
-// The "Engine" and "Book" labels of pages 1..7.
-const char* const kEngineLabels[7] = {"Label2", "Label3", "Label4", "Label5", "Label6", "Label7", "Label22"};
-const char* const kBookLabels[7] = {"Label8",  "Label9",  "Label10", "Label11",
-                                    "Label12", "Label13", "Label23"};
-
 // File names are the file system's bytes.
 QString FromPath(const std::string& path) {
     return QFile::decodeName(QByteArray::fromStdString(path));
@@ -57,17 +48,18 @@ TFEngineOpt::TFEngineOpt(QWidget* parent) : TModalDialog(parent) {
     PageControl1->setElideMode(Qt::ElideNone);
     PageControl1->setUsesScrollButtons(false);
     layout->addWidget(PageControl1);
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < VariantCount; ++i) {
+        const TVariantTraits& variant = VariantTraits(i + 1);
         auto* page = new QWidget;
         page->setObjectName(QString("TabSheet%1").arg(i + 1));
         TabSheet[i] = page;
         auto* g = new QGridLayout(page);
         auto* engineLabel = new QLabel("Engine", page);
-        engineLabel->setObjectName(kEngineLabels[i]);
+        engineLabel->setObjectName(variant.controls.engineLabel);
         auto* bookLabel = new QLabel("Book", page);
-        bookLabel->setObjectName(kBookLabels[i]);
+        bookLabel->setObjectName(variant.controls.bookLabel);
         EngineList[i] = new QComboBox(page);
-        EngineList[i]->setObjectName(kListNames[i]);
+        EngineList[i]->setObjectName(variant.controls.engineList);
         Book[i] = new QLineEdit(page);
         Book[i]->setObjectName(QString("Book%1").arg(i + 1));
         Book[i]->setMinimumWidth(320);
@@ -82,14 +74,14 @@ TFEngineOpt::TFEngineOpt(QWidget* parent) : TModalDialog(parent) {
         g->addWidget(Button[i], 1, 2);
         g->addWidget(UseBook[i], 2, 1, 1, 2);
         g->setRowStretch(3, 1);
-        const int variant = i + 1;
-        connect(Button[i], &QPushButton::clicked, this, [this, variant] { ButtonClick(variant); });
+        connect(Button[i], &QPushButton::clicked, this, [this, i] { ButtonClick(i + 1); });
         // Only a pick replaces the stored choice: the dialog's own changes are made with the
         // list's signals blocked.
         connect(EngineList[i], &QComboBox::currentIndexChanged, this, [this, i](int index) {
             if (index >= 0) m_choice[i] = index;
         });
-        PageControl1->addTab(page, kPageTexts[i]);
+        // The English name: captions put the chosen language's.
+        PageControl1->addTab(page, QString::fromUtf8(PhraseText(variant.phrase, langEnglish)));
     }
     // Every list has its items from the start: the built-in engine, then the variant's own.
     SetEngines(TEngineAvailability{});
@@ -134,7 +126,7 @@ TFEngineOpt::TFEngineOpt(QWidget* parent) : TModalDialog(parent) {
 
 void TFEngineOpt::SetEngines(const TEngineAvailability& engines) {
     m_engines = engines;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < VariantCount; ++i) {
         QComboBox* list = EngineList[i];
         const std::vector<TEngineListItem> items = EngineListItems(static_cast<TGameType>(i + 1), engines);
         const QSignalBlocker quiet(list);
@@ -161,7 +153,7 @@ void TFEngineOpt::ShowChoice(int page) {
 }
 
 void TFEngineOpt::SetValues(const TEngineOptionSettings& v) {
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < VariantCount; ++i) {
         m_choice[i] = v.engine[i];
         ShowChoice(i);
         Book[i]->setText(FromPath(v.book[i]));
@@ -176,7 +168,7 @@ void TFEngineOpt::SetValues(const TEngineOptionSettings& v) {
 
 TEngineOptionSettings TFEngineOpt::Values() const {
     TEngineOptionSettings v;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < VariantCount; ++i) {
         v.engine[i] = m_choice[i];
         v.book[i] = ToPath(Book[i]->text());
         v.useBook[i] = UseBook[i]->isChecked();
@@ -207,7 +199,7 @@ void TFEngineOpt::okbuttClick() {
 }
 
 void TFEngineOpt::ButtonClick(int variant) {
-    if (variant < 1 || variant > 7) return;
+    if (!IsValidVariant(variant)) return;
     QLineEdit* edit = Book[variant - 1];
     const QFileInfo current(edit->text());
     const QString folder = edit->text().isEmpty() ? FromPath(Shell.AppDir + "Books") : current.absolutePath();

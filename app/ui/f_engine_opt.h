@@ -38,7 +38,7 @@ class TFEngineOpt : public TModalDialog {
     // Too much memory in all: "Not enough memory!" and the dialog stays. Otherwise `onOk` applies
     // the values and the dialog closes with OK.
     void okbuttClick();
-    // Button1Click .. Button7Click: a book file for the page of `variant` (1..7).
+    // Button1Click .. Button7Click: a book file for the page of `variant` (a row of the variant table).
     void ButtonClick(int variant);
 
     // The machine's physical memory in bytes (0: unknown, no limit); tests put in their own.
@@ -47,12 +47,12 @@ class TFEngineOpt : public TModalDialog {
     int FreeMemoryMB = 0;
 
     QTabWidget* PageControl1;
-    std::array<QWidget*, 7> TabSheet; // TabSheet1 .. TabSheet7
-    std::array<QComboBox*, 7>
-        EngineList; // EngineRus, EngineEng, EngineBra, EnginePool, EngineIta, EngineInt, EngineCze
-    std::array<QLineEdit*, 7> Book;     // Book1 .. Book7
-    std::array<QPushButton*, 7> Button; // Button1 .. Button7
-    std::array<QCheckBox*, 7> UseBook;  // UseBook1 .. UseBook7
+    // One page per variant, variant v at index v - 1.
+    TPerVariant<QWidget*> TabSheet;     // TabSheet1 .. TabSheet7
+    TPerVariant<QComboBox*> EngineList; // the variant table's engineList: EngineRus .. EngineCze
+    TPerVariant<QLineEdit*> Book;       // Book1 .. Book7
+    TPerVariant<QPushButton*> Button;   // Button1 .. Button7
+    TPerVariant<QCheckBox*> UseBook;    // UseBook1 .. UseBook7
     QGroupBox* GroupBox1;
     QSpinBox *VantorMem, *OskeenMem, *TrevaloMem, *Marrakmem, *Marrakitalianmem;
     QPushButton *okbutt, *cancelbutt;
@@ -68,5 +68,5 @@ class TFEngineOpt : public TModalDialog {
     void FitTabsToScreen();
 
     TEngineAvailability m_engines;
-    std::array<int, 7> m_choice{}; // the stored choice of each list
+    TPerVariant<int> m_choice{}; // the stored choice of each list
 };

@@ -36,8 +36,6 @@
 
 namespace {
 std::string g_resourceDir;
-
-const char* const kVariantItems[7] = {"N9", "N10", "N11", "N12", "N13", "N22", "Czech"};
 } // namespace
 
 std::string ResourcePath(const std::string& name) {
@@ -351,8 +349,8 @@ void TMainForm::SetGameType(TGameType variant, bool keepGame) {
     m_session.SetVariant(variant);
     GameType->setText(PhraseString(VariantPhrase(variant)));
     SetBoardSize(0); // a longer label may need the button row moved
-    Item(kVariantItems[variant - 1])->setChecked(true);
-    if (!keepGame && old != variant && (old == gtInternational || variant == gtInternational)) NewGame();
+    Item(VariantTraits(variant).controls.menuItem)->setChecked(true);
+    if (!keepGame && VariantTraits(old).boardSize != VariantTraits(variant).boardSize) NewGame();
     SelectEngineForVariant();
     m_seams.selectEngineForVariant();
     FollowEngineInHeader(engineBefore);

@@ -91,15 +91,13 @@ void TMainForm::BuildMenus() {
     AddItem(game, "N24", "Setup position");
     QMenu* type = AddMenu(game, "N8", "Type");
     auto* variants = new QActionGroup(this);
-    const char* variantItems[7] = {"N9", "N10", "N11", "N12", "N13", "N22", "Czech"};
-    const char* variantTexts[7] = {"Russian", "English",       "Brazilian", "American Pool",
-                                   "Italian", "International", "Czech"};
-    for (int i = 0; i < 7; ++i) {
-        QAction* a = AddItem(type, variantItems[i], variantTexts[i]);
+    for (int v = 1; v <= VariantCount; ++v) {
+        // The English name: captions put the chosen language's.
+        QAction* a = AddItem(type, VariantTraits(v).controls.menuItem,
+                             PhraseString(VariantTraits(v).phrase, langEnglish));
         a->setCheckable(true);
         variants->addAction(a);
-        connect(a, &QAction::triggered, this,
-                [this, i] { SetGameType(static_cast<TGameType>(i + 1), false); });
+        connect(a, &QAction::triggered, this, [this, v] { SetGameType(static_cast<TGameType>(v), false); });
     }
     game->addSeparator();
     AddItem(game, "N33", "Save game (as new)");

@@ -414,11 +414,15 @@ void TFSearch::QuickSearch(const TBoard& board, int side, TGameType variant) {
     Whitemove->setChecked(side == 0);
     BlackMove->setChecked(side != 0);
     // setChecked emits no clicked: the caption handlers run here.
-    if (variant == gtEnglish || variant == gtPool) {
+    const TVariantTraits& t = VariantTraits(variant);
+    if (!SideIsWhite(0, variant)) {
         b64e->setChecked(true);
         b64eClick();
     } else {
-        (variant == gtItalian ? b64i : variant == gtInternational ? b100 : b64)->setChecked(true);
+        (t.orientation == TBoardOrientation::Mirrored ? b64i
+         : t.boardSize == 10                          ? b100
+                                                      : b64)
+            ->setChecked(true);
         b64Click();
     }
     for (int s = 1; s <= MaxSquares; ++s)

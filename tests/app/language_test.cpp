@@ -1,5 +1,6 @@
 #include "app/core/language.h"
 #include "platform/codepage.h"
+#include "rules/variant_traits.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,18 @@ TEST(PhraseTable, UsedPhrasesHaveEveryLanguageAndTheRestIsEmpty) {
             }
         }
     }
+}
+
+// The menu, the variant label, the engine options' pages and the about box name each variant by
+// its phrase: one with a text in every language, and none for a number outside the variant table.
+TEST(PhraseTable, EachVariantIsNamedInEveryLanguage) {
+    for (int v = 1; v <= VariantCount; ++v)
+        for (int l = 1; l <= kLanguageCount; ++l)
+            EXPECT_FALSE(PhraseText(VariantPhrase(v), l).empty()) << "variant " << v << " language " << l;
+    EXPECT_EQ(PhraseText(VariantPhrase(gtPool), langEnglish), "American Pool");
+    EXPECT_EQ(PhraseText(VariantPhrase(gtCzech), langEnglish), "Czech");
+    for (int bad : {0, VariantCount + 1, 255})
+        EXPECT_EQ(VariantPhrase(bad), -1);
 }
 
 TEST(PhraseTable, TranslationsDifferFromEnglishExceptWhereMeant) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 TMove Plain(int from, int to) {
     TMove m;
@@ -91,4 +93,25 @@ TEST(Notation, CaptureTextListsCapturedSquares) {
     EXPECT_EQ(MoveToCaptureText(Plain(1, 6), gtEnglish), "04-07") << "plain moves use the full form";
     EXPECT_EQ(MoveToCaptureText(Capture(1, {{6, 10}, {15, 19}}), gtEnglish), "4x18x7x14");
     EXPECT_EQ(MoveToCaptureText(Capture(10, {{14, 19}}), gtRussian), "c3xe5xd4");
+}
+
+// The FEN reader turns a number back into a square with the same numbering: every variant's
+// numbering must name each square of its board once and be its own inverse. The Russian FEN numbers
+// run from the far row back (a1 is 29, h8 is 4).
+TEST(Notation, EveryNumberingNamesEachSquareOnceAndIsItsOwnInverse) {
+    for (int v = 1; v <= VariantCount; ++v) {
+        SCOPED_TRACE(VariantTraits(v).name);
+        const TGameType variant = static_cast<TGameType>(v);
+        std::vector<bool> named(static_cast<std::size_t>(SquaresOf(variant)) + 1, false);
+        for (int s = 1; s <= SquaresOf(variant); ++s) {
+            const int n = SquareNumber(s, variant);
+            ASSERT_GE(n, 1);
+            ASSERT_LE(n, SquaresOf(variant));
+            EXPECT_FALSE(named[static_cast<std::size_t>(n)]) << "number " << n << " twice";
+            named[static_cast<std::size_t>(n)] = true;
+            EXPECT_EQ(SquareNumber(n, variant), s);
+        }
+    }
+    EXPECT_EQ(SquareNumber(1, gtRussian), 29);
+    EXPECT_EQ(SquareNumber(32, gtRussian), 4);
 }

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 // The table agrees with the boards it describes: its square count, board size and pieces per side
 // are those of the variant's start position.
 TEST(VariantTraits, AgreeWithTheStartPositions) {
-    for (int v = gtRussian; v <= gtCzech; ++v) {
+    for (int v = 1; v <= VariantCount; ++v) {
         SCOPED_TRACE(v);
         const TVariantTraits& t = VariantTraits(v);
         EXPECT_EQ(t.variant, v);
@@ -44,5 +47,61 @@ TEST(VariantTraits, PublishedNumbersAndColours) {
         EXPECT_EQ(SideIsWhite(0, c.variant), c.side0White);
         EXPECT_EQ(SideIsWhite(1, c.variant), !c.side0White);
         EXPECT_NE(ColourOfSide(0, c.variant), ColourOfSide(1, c.variant));
+    }
+}
+
+// The names a variant's things have on disk: the settings file's keys, the endgame database a user
+// installs and the book a first start offers. Installed files and saved settings use them, so a
+// changed row would lose a user's database or settings without a word.
+TEST(VariantTraits, NamesOnDiskStayAsInstalled) {
+    struct TCase {
+        TGameType variant;
+        const char* name;
+        const char* edbFile;
+        const char* book;
+    };
+    const TCase cases[] = {
+        {gtRussian, "Russian", "pos5rus.edb", "Books/Russian.cbk"},
+        {gtEnglish, "English", "pos5eng.edb", "Books/English.cbk"},
+        {gtBrazilian, "Brazilian", "pos5bra.edb", "Books/Brazilian.cbk"},
+        {gtPool, "Pool", "pos5pool.edb", "Books/Russian.cbk"},
+        {gtItalian, "Italian", "pos5ita.edb", "Books/Italian.cbk"},
+        {gtInternational, "International", "pos5int.edb", "Books/International.cbk"},
+        {gtCzech, "Czech", "pos5che.edb", "Books/Czech.cbk"},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_STREQ(VariantTraits(c.variant).name, c.name);
+        EXPECT_STREQ(VariantTraits(c.variant).edbFile, c.edbFile);
+        EXPECT_STREQ(VariantTraits(c.variant).book, c.book);
+    }
+}
+
+// A row copied for a new variant and not wholly changed would open another variant's endgame
+// database (wrong results, not missing ones), tick another variant's menu item or caption another
+// page: the names the program finds a variant's things by are its own. (The default book may be
+// shared: Pool starts with the Russian one.)
+TEST(VariantTraits, EachVariantHasItsOwnNamesFilesAndControls) {
+    std::set<std::string> names, edbFiles, controls;
+    std::set<int> pdnNumbers, phrases;
+    for (int v = 1; v <= VariantCount; ++v) {
+        const TVariantTraits& t = VariantTraits(v);
+        SCOPED_TRACE(t.name);
+        EXPECT_TRUE(names.insert(t.name).second);
+        EXPECT_TRUE(edbFiles.insert(t.edbFile).second);
+        EXPECT_TRUE(pdnNumbers.insert(t.pdnGameType).second);
+        EXPECT_TRUE(phrases.insert(t.phrase).second);
+        EXPECT_GE(t.phrase, 0);
+        for (const char* c :
+             {t.controls.menuItem, t.controls.engineList, t.controls.engineLabel, t.controls.bookLabel}) {
+            EXPECT_NE(std::string(c), "");
+            EXPECT_TRUE(controls.insert(c).second) << c;
+        }
+        EXPECT_EQ(std::string(t.book).rfind("Books/", 0), 0u) << t.book;
+    }
+    // A number outside the table has no phrase, file or book.
+    for (int bad : {0, VariantCount + 1, 255}) {
+        EXPECT_EQ(VariantTraits(bad).phrase, -1);
+        EXPECT_STREQ(VariantTraits(bad).edbFile, "");
     }
 }

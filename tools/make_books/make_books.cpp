@@ -2,11 +2,12 @@
 // built-in engine against itself at a shallow depth (fixed seeds, so every build makes the same
 // books), turned into a book by the builder, and a ".cbn" file that names the first moves.
 //   make_books BOOKS_DIR [GAMES]
-// Pool has no book of its own: its default is the Russian book.
+// The books are those the variant table names as the variants' defaults.
 
 #include "gamedb/book_builder.h"
 #include "gamedb/book_comments.h"
 #include "platform/atomic_file.h"
+#include "rules/file_names.h"
 #include "rules/hash_table.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"
@@ -23,19 +24,23 @@
 
 namespace {
 
+// A default book and the variant whose games make it: each book of the variant table once, by the
+// first variant that names it (Pool's default is the Russian book, made of Russian games).
 struct TBookPlan {
     TGameType variant;
-    const char* file;
-    const char* name;
+    std::string name; // the file name without its folder and extension: "Russian"
 };
-const TBookPlan Plans[] = {
-    {gtRussian, "Russian", "Russian"},
-    {gtEnglish, "English", "English"},
-    {gtBrazilian, "Brazilian", "Brazilian"},
-    {gtItalian, "Italian", "Italian"},
-    {gtInternational, "International", "International"},
-    {gtCzech, "Czech", "Czech"},
-};
+std::vector<TBookPlan> Plans() {
+    std::vector<TBookPlan> plans;
+    for (int v = 1; v <= VariantCount; ++v) {
+        const std::string path = VariantTraits(v).book;
+        const std::string name = StripExtension(path.substr(ExtractDirectory(path).size()));
+        const bool made =
+            std::any_of(plans.begin(), plans.end(), [&](const TBookPlan& p) { return p.name == name; });
+        if (!made) plans.push_back({static_cast<TGameType>(v), name});
+    }
+    return plans;
+}
 
 constexpr int SearchDepth = 3;
 constexpr int MaxPlies = 120; // a game still going then is scored a draw
@@ -131,7 +136,7 @@ int main(int argc, char** argv) {
 
     THashTable table;
     table.Allocate(1 << 16);
-    for (const TBookPlan& plan : Plans) {
+    for (const TBookPlan& plan : Plans()) {
         std::mt19937 rng(1000 + plan.variant);
         table.InitKeys(rng);
         TSearcher searcher(table, plan.variant);
@@ -165,7 +170,7 @@ int main(int argc, char** argv) {
                 EncodeBookRecord(r, book.data() + at);
             }
         }
-        const std::string base = dir + plan.file;
+        const std::string base = dir + plan.name;
         TIoStatus s = AtomicWriteFile(base + ".cbk", book.data(), book.size());
         if (s) s = AtomicWriteFile(base + ".cbn", cbn);
         if (!s) {

@@ -19,8 +19,8 @@ namespace {
 int Usage(const char* error) {
     std::fprintf(
         stderr,
-        "perft: %s\nusage: perft --variant 1..7 --depth D [--squares S --side 0|1] [--unique] [--divide]\n",
-        error);
+        "perft: %s\nusage: perft --variant 1..%d --depth D [--squares S --side 0|1] [--unique] [--divide]\n",
+        error, VariantCount);
     return 2;
 }
 
@@ -48,7 +48,8 @@ int main(int argc, char** argv) {
         const std::string a = argv[i];
         const bool hasValue = i + 1 < argc;
         if (a == "--variant" && hasValue) {
-            if (!ParseInt(argv[++i], 1, 7, variant)) return Usage("the variant is a number 1..7");
+            if (!ParseInt(argv[++i], 1, VariantCount, variant))
+                return Usage(("the variant is a number 1.." + std::to_string(VariantCount)).c_str());
         } else if (a == "--depth" && hasValue) {
             if (!ParseInt(argv[++i], 1, 64, depth)) return Usage("the depth is a number 1..64");
         } else if (a == "--side" && hasValue) {
