@@ -15,8 +15,6 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName("Vantor Quillan 2.0");
     QApplication::setApplicationDisplayName("Vantor Quillan 2.0");
-    // Before the first change of variant, which the settings make.
-    RegisterBuiltinEngineHooks(BuiltinEngine());
     std::unique_ptr<TMainForm> form(CreateForms());
     form->ReadSettings();
     form->showMaximized();

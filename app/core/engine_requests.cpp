@@ -11,7 +11,6 @@
 #include "app/core/shell_state.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"
-#include "rules/variant_state.h"
 
 #include <thread>
 

@@ -2,13 +2,14 @@
 
 #include "app/core/builtin_engine.h"
 #include "app/core/engine_requests.h"
+#include "app/core/game_session.h"
 #include "rules/search.h"
-#include "rules/variant_state.h"
+#include "rules/variant_traits.h"
 
 namespace {
-bool ReadBoard(const signed char* in, int side, TBoard& b) {
+bool ReadBoard(const signed char* in, int side, TGameType variant, TBoard& b) {
     if (!in || (side != 0 && side != 1)) return false;
-    const int squares = SquareCount;
+    const int squares = SquaresOf(variant);
     for (int n = 1; n <= squares; ++n) {
         if (in[n - 1] < -2 || in[n - 1] > 2) return false;
         b[n] = in[n - 1];
@@ -19,16 +20,18 @@ bool ReadBoard(const signed char* in, int side, TBoard& b) {
 
 extern "C" __attribute__((visibility("default"))) short count(int side, const signed char* board, int ply,
                                                               int countFlag) {
+    const TGameType variant = GameSession().CurrentVariant();
     TBoard b;
-    if (!ReadBoard(board, side, b)) return EngineBadArguments;
-    return BuiltinEngine().Count(side, b, ply, countFlag, CurrentVariant);
+    if (!ReadBoard(board, side, variant, b)) return EngineBadArguments;
+    return BuiltinEngine().Count(side, b, ply, countFlag, variant);
 }
 
 extern "C" __attribute__((visibility("default"))) short
 analysis(const signed char* board, int alpha, int beta, int ply, int depth, int side, int countFlag) {
+    const TGameType variant = GameSession().CurrentVariant();
     TBoard b;
-    if (!ReadBoard(board, side, b) || ply < 1 || ply >= MaxSearchPly || depth >= MaxSearchPly ||
+    if (!ReadBoard(board, side, variant, b) || ply < 1 || ply >= MaxSearchPly || depth >= MaxSearchPly ||
         alpha < -32767 || alpha > 32767 || beta < -32767 || beta > 32767)
         return EngineBadArguments;
-    return BuiltinEngine().Analysis(b, alpha, beta, ply, depth, side, countFlag, CurrentVariant);
+    return BuiltinEngine().Analysis(b, alpha, beta, ply, depth, side, countFlag, variant);
 }

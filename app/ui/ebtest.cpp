@@ -1,10 +1,10 @@
 #include "app/ui/ebtest.h"
 
+#include "app/core/game_session.h"
 #include "app/ui/edb_compr.h"
 #include "app/ui/shell_prompts.h"
 #include "gamedb/ui/opener_centre.h"
 #include "rules/endgame_db.h"
-#include "rules/variant_state.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -23,10 +23,13 @@
 
 namespace {
 
-std::optional<std::int16_t> ProbeOpenDatabase(const TBoard& board) {
-    TPieceCount count;
-    CountPieces(board, count);
-    return ProbeEndgameDatabase(board, count.all, 0, 0);
+// The program's endgame database, for positions of `variant`.
+TEdbProbeFn ProbeOpenDatabase(TGameType variant) {
+    return [variant](const TBoard& board) {
+        TPieceCount count;
+        CountPieces(board, count);
+        return ProbeEndgameDatabase(board, count.all, 0, 0, variant);
+    };
 }
 
 QTableWidget* Grid(QWidget* parent, const char* name, const QStringList& columns) {
@@ -58,8 +61,7 @@ QString GroupText(const char* caption, const TEdbTestGroup& g) {
 
 } // namespace
 
-Tebtest::Tebtest(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_probe(ProbeOpenDatabase), m_seed(std::random_device{}()) {
+Tebtest::Tebtest(QWidget* parent) : QWidget(parent, Qt::Window), m_seed(std::random_device{}()) {
     setObjectName("ebtest");
     setWindowTitle("ebtest");
     CentreOnOpener(*this);
@@ -160,7 +162,7 @@ TEdbExperimentSettings Tebtest::Settings() const {
     s.men0 = Men0->value();
     s.men1 = Men1->value();
     s.positions = Positions->value();
-    s.variant = CurrentVariant;
+    s.variant = GameSession().CurrentVariant();
     return s;
 }
 
@@ -195,7 +197,7 @@ bool Tebtest::StartExperiment(bool table) {
         results->clearContents();
         tm->clearContents();
     }
-    const auto probe = m_probe;
+    const TEdbProbeFn probe = m_probeIsDatabase ? ProbeOpenDatabase(settings.variant) : m_probe;
     const std::uint32_t seed = m_seed++;
     const std::vector<std::int64_t> advancement = m_advancement;
     m_experiment.Start([=](TWorkerJob<TExperimentState>& job) {

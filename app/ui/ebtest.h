@@ -73,8 +73,8 @@ class Tebtest : public QWidget {
     void FinishExperiment(const TExperimentState& last);
     void FinishConvert(const TEdbToolState& last);
 
-    TEdbProbeFn m_probe;
-    bool m_probeIsDatabase = true;
+    TEdbProbeFn m_probe;           // set by SetProbe
+    bool m_probeIsDatabase = true; // until then: the program's endgame database
     std::uint32_t m_seed;
     int m_tmLow = 0; // advancement of the first row of "tm"
     std::vector<std::int64_t> m_advancement;

@@ -2,8 +2,8 @@
 
 #include "app/core/game_clock.h"
 #include "app/core/game_end.h"
+#include "app/core/game_session.h"
 #include "app/core/language.h"
-#include "rules/variant_state.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -47,7 +47,7 @@ TFSetTm::TFSetTm(QWidget* parent) : TModalDialog(parent) {
 }
 
 void TFSetTm::FormShow() {
-    const bool side0White = SideIsWhite(0, CurrentVariant);
+    const bool side0White = SideIsWhite(0, GameSession().CurrentVariant());
     Label1->setText(QString::fromUtf8(Phrase(side0White ? 56 : 57)));
     Label2->setText(QString::fromUtf8(Phrase(side0White ? 57 : 56)));
     const int t0 = Clocks[0].load() / 100, t1 = Clocks[1].load() / 100;

@@ -1,9 +1,7 @@
 #include "app/ui/main_form.h"
 
+#include "app/core/builtin_engine.h"
 #include "app/core/engine_requests.h"
-#include "rules/hash_table.h"
-#include "rules/variant_state.h"
-
 #include "app/core/language.h"
 #include "app/core/move_sound.h"
 #include "app/core/shell_state.h"
@@ -38,6 +36,20 @@ namespace {
 std::string g_resourceDir;
 
 const char* const kVariantItems[7] = {"N9", "N10", "N11", "N12", "N13", "N22", "Czech"};
+
+// The opening book's messages go to the database window's message boxes while that window exists,
+// and nowhere once it is gone.
+class TDatabaseWindowPrompt final : public IUserPrompt {
+  public:
+    explicit TDatabaseWindowPrompt(TDatabaseForm* window) : m_window(window) {}
+    void ShowMessage(const std::string& text) override { Target().ShowMessage(text); }
+    bool Confirm(const std::string& text) override { return Target().Confirm(text); }
+    bool AskYesNo(const std::string& text) override { return Target().AskYesNo(text); }
+
+  private:
+    IUserPrompt& Target() { return m_window ? m_window->Session().Prompt() : SilentPrompt(); }
+    QPointer<TDatabaseForm> m_window;
+};
 } // namespace
 
 std::string ResourcePath(const std::string& name) {
@@ -70,6 +82,8 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 TMainForm::~TMainForm() {
     // The request hook points at this form's stop button.
     EngineRequestHooks().requestStarted = nullptr;
+    // The session outlives this window; the book's prompt does not.
+    m_session.SetBookPrompt(nullptr);
     delete m_settingsFile;
 }
 
@@ -155,10 +169,10 @@ void TMainForm::ReadGameHeaderIntoPanel() {
 
 void TMainForm::ReadSettings() {
     // The opening book first: every variant switch below reopens it, and the engine plays from it.
-    // The hook outlives the windows: once the database window is gone the book opens silently.
-    VariantHooks().openBook = [window = QPointer<TDatabaseForm>(DatabaseForm())](TGameType variant) {
-        OpeningBook().Open(variant, window ? window->Session().Prompt() : SilentPrompt());
-    };
+    m_bookPrompt = std::make_unique<TDatabaseWindowPrompt>(DatabaseForm());
+    m_session.SetVariantUsers(
+        {&BuiltinEngine(), [](TGameType v, IUserPrompt& prompt) { OpeningBook().Open(v, prompt); }, true});
+    m_session.SetBookPrompt(m_bookPrompt.get());
     static TOpeningBookMoves engineBook;
     SetBookMoves(&engineBook);
     // The settings file, and every other relative path of the program, hang off the directory

@@ -23,6 +23,7 @@
 #include <QRect>
 #include <QString>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -333,7 +334,8 @@ class TMainForm : public QMainWindow {
     QString m_infoMessage;    // shown by ShowInfoMessage at node m_infoMessageNode
     int m_infoMessageNode = 0;
 
-    TIniFile* m_settingsFile = nullptr; // open from ReadSettings to the end of FormCloseQuery
+    std::unique_ptr<IUserPrompt> m_bookPrompt; // the opening book's messages, told to the session
+    TIniFile* m_settingsFile = nullptr;        // open from ReadSettings to the end of FormCloseQuery
     TEngineOptionSettings m_engineOptions;
     TMatchOptions m_matchOptions;
     TFontSetting m_databaseFont;

@@ -12,7 +12,6 @@
 #include "app/ui/shell_prompts.h"
 #include "gamedb/opening_book.h"
 #include "gamedb/ui/database_form.h"
-#include "rules/variant_state.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -95,7 +94,7 @@ void TMainForm::Engineoptions1Click() {
         FollowEngineInHeader(engineBefore);
         // The variant's book again, with the book name and "use book" just confirmed.
         OpeningBook().SetSettings(BookSettingsOf(m_engineOptions));
-        if (const auto& openBook = VariantHooks().openBook) openBook(m_session.CurrentVariant());
+        m_session.ReopenBook();
         ShowBookMoves();
     };
     FEngineOpt()->exec();

@@ -17,7 +17,6 @@
 #include "app/ui/who_moves.h"
 #include "gamedb/fen.h"
 #include "rules/movegen.h"
-#include "rules/variant_state.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -220,7 +219,7 @@ void TMainForm::EnterSetupMode() {
     Shell.SetupMode = 1;
     m_clickRing.Clear();
     ShowSetupControls(true);
-    const bool blackFirst = !SideIsWhite(0, CurrentVariant);
+    const bool blackFirst = !SideIsWhite(0, m_session.CurrentVariant());
     WhoMoves()->RadioButton1->setText(PhraseString(blackFirst ? 57 : 56));
     WhoMoves()->RadioButton2->setText(PhraseString(blackFirst ? 56 : 57));
     ReadGameHeaderIntoPanel();

@@ -9,7 +9,6 @@
 #include "platform/steady_clock.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"
-#include "rules/variant_state.h"
 
 #include <gtest/gtest.h>
 
@@ -215,6 +214,6 @@ TEST(BookBuildAndSession, TheMainWindowsGameSurvivesABuild) {
     }
     EXPECT_EQ(GameSession().CurrentNode(), shown.node);
     EXPECT_EQ(GameSession().CurrentBoard(), shown.board);
-    EXPECT_EQ(CurrentVariant.load(), gtRussian);
+    EXPECT_EQ(GameSession().CurrentVariant(), gtRussian);
     std::filesystem::remove_all(dir);
 }

@@ -6,7 +6,6 @@
 #include "app/ui/forms.h"
 #include "main_window_fixture.h"
 #include "rules/endgame_db.h"
-#include "rules/variant_state.h"
 #include "tests/rules/edb_fixture.h"
 #include "tests/support/wait.h"
 
@@ -40,10 +39,7 @@ template <class TWindow> void WaitForWindow(TWindow& w) {
 class EdbToolWindows : public testing::Test {
   protected:
     static void SetUpTestSuite() { EnsureQtApp(); }
-    void SetUp() override {
-        CurrentVariant = gtRussian;
-        SetShellPrompts(&prompts);
-    }
+    void SetUp() override { SetShellPrompts(&prompts); }
     void TearDown() override { SetShellPrompts(nullptr); }
     TScriptedPrompts prompts;
     TTempDir dir;

@@ -4,6 +4,7 @@
 
 #include "app/core/engine_requests.h"
 #include "app/core/engine_seams.h"
+#include "app/core/game_session.h"
 #include "rules/engine_stop.h"
 #include "rules/movegen.h"
 
@@ -71,7 +72,7 @@ class TFakeBridge final : public IEngineBridge {
                (untilStopped || hold.load() || std::chrono::steady_clock::now() < end))
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         TMoveList list;
-        FindMoves(board, side, list);
+        FindMoves(board, side, list, GameSession().CurrentVariant()); // the main window's variant
         bool got = false;
         if (answer) {
             move = *answer;

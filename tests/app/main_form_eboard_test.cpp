@@ -9,7 +9,6 @@
 #include "app/ui/use_com_board.h"
 #include "app/ui/who_moves.h"
 #include "main_window_fixture.h"
-#include "rules/variant_state.h"
 #include "session_fixture.h"
 #include "tests/support/eboard_packets.h"
 #include "tests/support/pty_board.h"
@@ -211,7 +210,7 @@ TEST_F(EBoardWindowTest, ThePulledCableIsNamedUntilTheNextMove) {
     EXPECT_EQ(info->text(), lost);
     // ... and goes with the next move, made with the mouse.
     for (int sq : {XYToSquare(2, 2, 1), XYToSquare(3, 3, 1)}) {
-        const TSquareCells c = SquareCells(sq, CurrentVariant, false);
+        const TSquareCells c = SquareCells(sq, CurrentVariant(), false);
         const double k = f->Control("BoardImage")->width() / 880.0;
         QTest::mouseClick(f->Control("BoardImage"), Qt::LeftButton, {},
                           QPoint(int((c.darkX + c.size / 2) * k), int((c.y + c.size / 2) * k)));

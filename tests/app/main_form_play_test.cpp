@@ -12,7 +12,6 @@
 #include "app/ui/shell_prompts.h"
 #include "fake_engine_bridge.h"
 #include "main_window_fixture.h"
-#include "rules/variant_state.h"
 #include "session_fixture.h"
 
 #include <gtest/gtest.h>

@@ -16,7 +16,6 @@
 #include "rules/engine_stop.h"
 #include "rules/hash_table.h"
 #include "rules/movegen.h"
-#include "rules/variant_state.h"
 #include "tests/support/wait.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +34,9 @@ inline TBoard CurrentBoard() {
 }
 inline int SideToMove() {
     return GameSession().SideToMove();
+}
+inline TGameType CurrentVariant() {
+    return GameSession().CurrentVariant();
 }
 inline const TGame& CurrentGame() {
     TGameLock lock = GameSession().Lock();
