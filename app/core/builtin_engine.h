@@ -1,9 +1,9 @@
 #pragma once
 // The built-in engine Vantor as the shell owns it: its hash table, its random source (the table's
 // keys and the choice among near-equal moves), the stop word its searches poll, and the searcher of
-// the program's exported count and analysis. The program has one (BuiltinEngine(), in the engine
-// requests), whose table the game session empties when the variant changes; a test may make its
-// own on a word of its own.
+// the program's exported count and analysis. The program has one, the engine service's (on the
+// request's stop word), whose table the game session empties when the variant changes; a test may
+// make its own on a word of its own.
 // Threads: the engine thread searches; the user-interface thread sizes and clears the table only
 // between requests. No locks.
 

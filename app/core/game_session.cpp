@@ -153,13 +153,3 @@ TAddMoveResult TGameSession::PlayEngineMove(const TSessionSnapshot& from, const 
         return {};
     return PlayMove(move, true);
 }
-
-TGameSession& GameSession() {
-    static TGameSession session;
-    static const bool wired = [] {
-        session.SetVariantUsers({nullptr, {}, true});
-        return true;
-    }();
-    (void)wired;
-    return session;
-}

@@ -2,7 +2,7 @@
 // The game of the main window and its one owner: the game record (CurrentGame), the node whose
 // position the board shows (CurrentNode), that position (CurrentBoard) with its side to move
 // (SideToMove), the variant they are played in (CurrentVariant), and the lock that guards them.
-// One instance, GameSession().
+// The program's is the application object's (application.h).
 //
 // Invariant, kept by every operation: CurrentBoard and SideToMove are the position at CurrentNode
 // (the game's start position with the moves from the root replayed), and CurrentGame's variant byte
@@ -124,6 +124,3 @@ class TGameSession {
     TVariantUsers m_users; // user-interface thread
     IUserPrompt* m_bookPrompt = nullptr;
 };
-
-// The process's session.
-TGameSession& GameSession();

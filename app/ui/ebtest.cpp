@@ -61,7 +61,8 @@ QString GroupText(const char* caption, const TEdbTestGroup& g) {
 
 } // namespace
 
-Tebtest::Tebtest(QWidget* parent) : QWidget(parent, Qt::Window), m_seed(std::random_device{}()) {
+Tebtest::Tebtest(const TGameSession& session, IShellPrompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_prompts(prompts), m_seed(std::random_device{}()) {
     setObjectName("ebtest");
     setWindowTitle("ebtest");
     CentreOnOpener(*this);
@@ -162,7 +163,7 @@ TEdbExperimentSettings Tebtest::Settings() const {
     s.men0 = Men0->value();
     s.men1 = Men1->value();
     s.positions = Positions->value();
-    s.variant = GameSession().CurrentVariant();
+    s.variant = m_session.CurrentVariant();
     return s;
 }
 
@@ -183,7 +184,7 @@ bool Tebtest::StartExperiment(bool table) {
     if (error.empty() && m_probeIsDatabase && !EndgameDatabaseOpen())
         error = "No endgame database is open; its file is " + EndgameDatabasePath(settings.variant);
     if (!error.empty()) {
-        ShellPrompts().ShowMessage(this, QString::fromStdString(error));
+        m_prompts.ShowMessage(this, QString::fromStdString(error));
         return false;
     }
     if (table) {
@@ -225,7 +226,7 @@ bool Tebtest::StartExperiment(bool table) {
 void Tebtest::Button1Click() {
     if (Busy()) return;
     const auto file =
-        ShellPrompts().OpenFile(this, "Six-piece source (*.edb);;All files (*)", QDir::currentPath());
+        m_prompts.OpenFile(this, "Six-piece source (*.edb);;All files (*)", QDir::currentPath());
     if (file) StartConvert(*file);
 }
 
@@ -233,7 +234,7 @@ bool Tebtest::StartConvert(const QString& input) {
     if (Busy()) return false;
     const std::string error = StartConvertJob(m_convert, input.toStdString());
     if (!error.empty()) {
-        ShellPrompts().ShowMessage(this, QString::fromStdString(error));
+        m_prompts.ShowMessage(this, QString::fromStdString(error));
         return false;
     }
     SetBusy(true);
@@ -302,7 +303,7 @@ void Tebtest::FinishExperiment(const TExperimentState& last) {
         Status->setText("Stopped");
     } else if (!last.end.error.empty()) {
         Status->setText("Failed");
-        ShellPrompts().ShowMessage(this, QString::fromStdString(last.end.error));
+        m_prompts.ShowMessage(this, QString::fromStdString(last.end.error));
     } else {
         Status->setText("Done");
         if (table) m_advancement = table->advancement; // "make test" reads a whole run only
@@ -310,7 +311,7 @@ void Tebtest::FinishExperiment(const TExperimentState& last) {
 }
 
 void Tebtest::FinishConvert(const TEdbToolState& last) {
-    ShowToolEnd(this, Status, last.result);
+    ShowToolEnd(this, Status, last.result, m_prompts);
 }
 
 void Tebtest::closeEvent(QCloseEvent* event) {

@@ -45,7 +45,8 @@ std::string ToPath(const QString& path) {
 }
 } // namespace
 
-TFEngineOpt::TFEngineOpt(QWidget* parent) : TModalDialog(parent) {
+TFEngineOpt::TFEngineOpt(const TShellState& shell, IShellPrompts& prompts, QWidget* parent)
+    : TModalDialog(parent), m_shell(shell), m_prompts(prompts) {
     setObjectName("FEngineOpt");
     setWindowTitle("Engine settings");
     physicalMemory = [] { return TotalPhysicalMemory(); };
@@ -199,7 +200,7 @@ void TFEngineOpt::FormShow() {
 
 void TFEngineOpt::okbuttClick() {
     if (!MemoryFits(Values(), FreeMemoryMB)) {
-        ShellPrompts().ShowMessage(this, QString::fromUtf8(Phrase(137)));
+        m_prompts.ShowMessage(this, QString::fromUtf8(Phrase(137)));
         return;
     }
     if (onOk) onOk();
@@ -210,9 +211,10 @@ void TFEngineOpt::ButtonClick(int variant) {
     if (variant < 1 || variant > 7) return;
     QLineEdit* edit = Book[variant - 1];
     const QFileInfo current(edit->text());
-    const QString folder = edit->text().isEmpty() ? FromPath(Shell.AppDir + "Books") : current.absolutePath();
-    const auto file = ShellPrompts().OpenFileTitled(this, "Open Book/Tree",
-                                                    "Vantor Quillan Book/Tree (*.CBK *.cbk)", folder);
+    const QString folder =
+        edit->text().isEmpty() ? FromPath(m_shell.AppDir + "Books") : current.absolutePath();
+    const auto file =
+        m_prompts.OpenFileTitled(this, "Open Book/Tree", "Vantor Quillan Book/Tree (*.CBK *.cbk)", folder);
     if (file) edit->setText(*file);
 }
 

@@ -19,11 +19,14 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+struct TShellState;
+class IShellPrompts;
 
 class TFEngineOpt : public TModalDialog {
     Q_OBJECT
   public:
-    explicit TFEngineOpt(QWidget* parent = nullptr);
+    // Browses for books below the shell's AppDir.
+    TFEngineOpt(const TShellState& shell, IShellPrompts& prompts, QWidget* parent = nullptr);
 
     // The controls from the values, and the values the controls hold.
     void SetValues(const TEngineOptionSettings& values);
@@ -67,6 +70,8 @@ class TFEngineOpt : public TModalDialog {
     void ShowChoice(int page);
     void FitTabsToScreen();
 
+    const TShellState& m_shell;
+    IShellPrompts& m_prompts;
     TEngineAvailability m_engines;
     std::array<int, 7> m_choice{}; // the stored choice of each list
 };

@@ -11,7 +11,7 @@ using namespace app_test;
 
 namespace {
 
-class BuiltinEngineOwner : public testing::Test {
+class BuiltinEngineOwner : public app_test::AppTest {
   protected:
     void SetUp() override {
         ResetGame(StartPosition64, 0, gtRussian, false);

@@ -14,7 +14,7 @@
 using namespace app_test;
 
 namespace {
-class GameSessionTest : public testing::Test {
+class GameSessionTest : public app_test::AppTest {
   protected:
     void SetUp() override { ResetGame(StartPosition64, 0, gtRussian, false); }
     TGameSession& s = GameSession();
@@ -180,7 +180,10 @@ TEST_F(GameSessionTest, SetVariantSetsTheProcessVariantAndTheGamesByteAndKeepsTh
     ASSERT_NE(s.PlayMove(Legal(StartPosition64, 0)[0], true).node, 0);
     s.SetVariant(gtCzech);
     EXPECT_EQ(s.CurrentVariant(), gtCzech);
-    EXPECT_EQ(GameSession().CurrentVariant(), gtCzech); // what the exported functions read
+    TGameType exported = gtRussian; // what the exported functions read: the installed application's
+    WithInstalledApplication(
+        [&](TApplication& installed) { exported = installed.Session().CurrentVariant(); });
+    EXPECT_EQ(exported, gtCzech);
     EXPECT_EQ(CurrentGame().header.variant, gtCzech);
     EXPECT_EQ(s.CurrentNode(), 1);
     s.SetVariant(0); // not a variant

@@ -3,10 +3,10 @@
 
 #include "app/core/shell_state.h"
 #include "gamedb/opening_book.h"
-#include "main_window_fixture.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"
 #include "session_fixture.h"
+#include "tests/app/window_fixture.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -19,7 +19,7 @@ namespace {
 
 // The window runs in a folder of its own with the run directory's Russian, English and International
 // books.
-class BookMainForm : public TMainWindowFixture {
+class BookMainForm : public app_test::TWindowTest {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();

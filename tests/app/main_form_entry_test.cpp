@@ -12,12 +12,12 @@
 #include "app/ui/shell_prompts.h"
 #include "app/ui/who_moves.h"
 #include "gamedb/ui/game_info_form.h"
-#include "main_window_fixture.h"
 #include "platform/codepage.h"
 #include "platform/shell_open.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"
 #include "session_fixture.h"
+#include "tests/app/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@
 
 namespace {
 
-class MainFormEntry : public TMainWindowFixture {
+class MainFormEntry : public app_test::TWindowTest {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();
@@ -146,7 +146,7 @@ TEST_F(MainFormEntry, TheGamePanelKeepsTheCurrentMoveInView) {
         if (ply + 1 < MaxNodes) {
             const auto m = app_test::FindMove(CurrentBoard(), side, from, to, gtRussian);
             ASSERT_TRUE(m);
-            app_test::PlayInGame(*m);
+            PlayInGame(*m);
         } else {
             f->GoToNode(CurrentNode(), false); // the panel laid out with the game so far
             f->Timer1Timer();
@@ -285,7 +285,7 @@ TEST_F(MainFormEntry, SetGameTypeKeepsTheGameOnTheSameBoardAndStartsANewOneOnAno
 
 TEST_F(MainFormEntry, AGameWithoutMovesNamesTheEngineThatPlaysTheNewVariant) {
     // The engines chosen per variant, as "Engine settings" leaves them.
-    f->Seams().engineLongName = [] {
+    f->Seams().engineLongName = [this] {
         switch (CurrentVariant()) {
         case gtItalian:
             return std::string("Marrak Italian 1.15");

@@ -6,10 +6,10 @@
 #include "app/core/shell_state.h"
 #include "app/ui/game_panel.h"
 #include "app/ui/main_form.h"
-#include "main_window_fixture.h"
 #include "rules/board.h"
 #include "rules/movegen.h"
 #include "session_fixture.h"
+#include "tests/app/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@
 
 namespace {
 
-class MainFormKeys : public TMainWindowFixture {
+class MainFormKeys : public app_test::TWindowTest {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();

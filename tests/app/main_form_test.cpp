@@ -10,8 +10,8 @@
 #include "app/ui/radio_group.h"
 #include "app/ui/select_colors.h"
 #include "app/ui/shell_prompts.h"
-#include "main_window_fixture.h"
 #include "session_fixture.h"
+#include "tests/app/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@
 namespace {
 
 // Starts the program in a directory of its own, as the program entry does.
-using MainFormTest = TMainWindowFixture;
+using MainFormTest = app_test::TWindowTest;
 } // namespace
 
 TEST_F(MainFormTest, FirstStartShowsTheDefaultsAndTheCloseWritesTheFile) {

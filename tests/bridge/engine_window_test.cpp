@@ -3,7 +3,7 @@
 // chosen with "Browse", quitting while an engine hangs, and the hidden "Autoplay".
 
 #include "bridge_test_util.h"
-#include "main_window_fixture.h"
+#include "tests/app/window_fixture.h"
 
 #include "app/core/engine_state.h"
 #include "app/core/game_clock.h"
@@ -39,7 +39,7 @@ struct TEngineSet {
     bool trevalo = true, marrak = true, italian = true, oskeen = true;
 };
 
-class EngineWindow : public TMainWindowFixture {
+class EngineWindow : public app_test::TWindowTest {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();
@@ -50,7 +50,7 @@ class EngineWindow : public TMainWindowFixture {
         TMainWindowFixture::TearDown();
         ReleaseAllStubs();
         SetEngineBridge(nullptr);
-        ProgramEngineBridge().SetAbandonGrace(AbandonGrace);
+        Engines().ProgramBridge().SetAbandonGrace(AbandonGrace);
         EngineSettings = TEngineSettings{};
     }
     // The program's folder "run" below the test folder, with the chosen stubs as its engines
@@ -266,7 +266,7 @@ TEST_F(EngineWindow, QuittingWhileAnEngineHangsCompletesAndSavesTheSettings) {
     ChooseEngine(gtEnglish, 2);
     // The grace is no part of this test (Abandon has it): the engine is given up as soon as the
     // quit stops it, and quitting must not wait for the engine itself.
-    ProgramEngineBridge().SetAbandonGrace(std::chrono::milliseconds(0));
+    Engines().ProgramBridge().SetAbandonGrace(std::chrono::milliseconds(0));
     const TStub marrak(StubFiles().marrak);
     stub_plugin_script s{};
     s.mode = STUB_IGNORE_STOP;
