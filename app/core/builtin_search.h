@@ -3,6 +3,7 @@
 // search with the random choice among near-equal moves, with the engine information shown while
 // it runs. Engine thread only.
 
+#include "app/core/engine_interface.h"
 #include "app/core/engine_seams.h"
 #include "rules/search_root.h"
 
@@ -13,13 +14,8 @@
 // How long a book move waits before it is played, as if the engine thought.
 constexpr std::chrono::milliseconds BookMovePause{300};
 
-struct TBuiltinSearchRequest {
-    TBoard board;
-    int side = 0;
-    TGameType variant = gtRussian;
-    bool playMode = true;
-    bool fullNotation = false;
-};
+// The position and mode, as the built-in engine's adapter is given them.
+using TBuiltinSearchRequest = TSearchJob;
 
 struct TBuiltinSearchOutcome {
     bool hasMove = false; // play mode with a legal move

@@ -1,5 +1,6 @@
 #include "app/core/engine_bridge.h"
 
+#include "app/core/engine_interface.h"
 #include "app/core/language.h"
 #include "platform/library_loader.h"
 #include "platform/steady_clock.h"

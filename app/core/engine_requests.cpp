@@ -1,6 +1,5 @@
 #include "app/core/engine_requests.h"
 
-#include "app/core/builtin_search.h"
 #include "app/core/game_clock.h"
 #include "app/core/language.h"
 #include "app/core/move_sound.h"
@@ -62,27 +61,21 @@ bool TEngineService::ApplyEngineMove(const TEngineRequest& r, const TMove& move)
     return true;
 }
 
+TSearchJob TEngineService::JobOf(const TEngineRequest& r) {
+    return {r.at.board, r.at.side, r.at.variant, r.playMode, r.fullNotation};
+}
+
+IEngine& TEngineService::EngineOfKind(int kind) {
+    return *m_engineOfKind[kind >= 0 && kind < static_cast<int>(m_engineOfKind.size()) ? kind : ekVantor];
+}
+
 void TEngineService::AnalyseOnce(const TEngineRequest& r) {
     // The information shown is the engine's of this request from its start: an earlier engine's
     // texts (the built-in search's table fill while a plug-in thinks) would pass for this one's.
     m_info.Begin(r.settings.ShortName);
-    TMove move;
-    switch (r.settings.Kind) {
-    case ekTrevalo:
-    case ekMarrak:
-    case ekMarrakItalian:
-        Bridge().GetEngineMove(r.settings.Kind, r.at.board, r.at.side, move,
-                               static_cast<double>(AnalysisBudget), m_stop);
-        break;
-    case ekOskeen:
-        Bridge().ThinkOutsideEngine(r.at.board, r.at.side, static_cast<std::int32_t>(AnalysisBudget), move,
-                                    m_stop);
-        break;
-    default:
-        RunBuiltinSearch({r.at.board, r.at.side, r.at.variant, false, r.fullNotation}, AnalysisDepth, 0,
-                         AnalysisBudget, m_stop.HostRequest(), BookMoves(), m_builtin.SearchSetup(), m_info);
-        break;
-    }
+    IEngine& engine = EngineOfKind(r.settings.Kind);
+    engine.Start(JobOf(r), r.limits);
+    engine.Wait(); // an analysis makes no move
 }
 
 void TEngineService::RunWorker(const std::function<void()>& body) {
@@ -124,51 +117,40 @@ TEngineRequest TEngineService::CaptureEngineRequest(const TEngineSettings& setti
     r.playMode = m_shell.AnalysisMode.load() == 0;
     r.fullNotation = m_shell.FullNotation;
     r.at = m_session.Snapshot();
+    TSearchLimits& limits = r.limits;
+    if (r.playMode) {
+        limits.clock = TCentiseconds(m_clocks.Clocks[r.at.side & 1].load());
+        limits.budgetDivisor = BudgetDivisor(r.at.variant);
+        limits.maxDepth = r.settings.MaxDepth;
+        limits.scoreMargin = r.settings.ScoreMargin;
+    } else {
+        limits.untilStopped = true;
+        limits.maxDepth = AnalysisDepth;
+        limits.scoreMargin = 0;
+    }
     return r;
 }
 
 bool TEngineService::ComputeEngineMove(const TEngineRequest& r) {
     // An engine match changes engines between moves: a stop must reach the one thinking now.
-    m_runningKind = r.settings.Kind;
+    IEngine& engine = EngineOfKind(r.settings.Kind);
+    m_running = &engine;
     ClearEngineStopWord();
     m_info.Begin(r.settings.ShortName);
-    const int n = BudgetDivisor(r.at.variant);
-    const std::int32_t clock = m_clocks.Clocks[r.at.side & 1].load();
-    TMove move;
-    bool got = false;
-    switch (r.settings.Kind) {
-    case ekTrevalo:
-    case ekMarrak:
-    case ekMarrakItalian:
-        got = Bridge().GetEngineMove(r.settings.Kind, r.at.board, r.at.side, move, clock / double(n) / 100,
-                                     m_stop);
-        break;
-    case ekOskeen:
-        got = Bridge().ThinkOutsideEngine(r.at.board, r.at.side, clock * 10, move, m_stop);
-        break;
-    default: {
-        const TBuiltinSearchOutcome out =
-            RunBuiltinSearch({r.at.board, r.at.side, r.at.variant, true, r.fullNotation}, r.settings.MaxDepth,
-                             r.settings.ScoreMargin, clock / n, m_stop.HostRequest(), BookMoves(),
-                             m_builtin.SearchSetup(), m_info);
-        got = out.hasMove;
-        move = out.move;
-        break;
-    }
-    }
+    engine.Start(JobOf(r), r.limits);
+    const TEngineResult result = engine.Wait();
     // A stopped request makes no move, whatever the engine left in the word.
     if (m_stop.HostAsked() || m_stop.WordRaised()) return false;
-    const bool made = got && ApplyEngineMove(r, move);
+    const bool made = result.hasMove && ApplyEngineMove(r, result.move);
     m_flags.RequestBookRefresh();
     return made;
 }
 
 void TEngineService::StopEngine() {
     m_stop.Ask();
-    // Only a running request has an engine call to reach; an idle stop touches no library.
+    // Only a running request has an engine to reach; an idle stop touches no library.
     if (!IsEngineBusy()) return;
-    Bridge().StopRunningCall();
-    if (m_runningKind.load() == ekOskeen) Bridge().StopOutsideEngine();
+    m_running.load()->Stop();
 }
 
 void TEngineService::StopEngineAndWait() {
@@ -188,7 +170,7 @@ void TEngineService::PrepareWorker(std::uint8_t kind) {
     m_flags.EngineDone = 0;
     if (m_requestStarted) m_requestStarted();
     m_idle.Reset();
-    m_runningKind = kind;
+    m_running = &EngineOfKind(kind);
     m_stop.Reset();
 }
 

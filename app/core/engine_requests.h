@@ -2,8 +2,9 @@
 // One engine request at a time on a worker thread: an engine move in play mode, an analysis of the
 // position in analysis mode, for whichever engine is chosen. The engine service owns what requests
 // run on: the worker thread, the idle event, the stop of the request, the built-in engine, the
-// program's library bridge and the bridge and book in use. The application object (application.h)
-// owns the service and the state it works on.
+// program's library bridge and the bridge and book in use, and one adapter of the engine interface
+// per kind of engine (engine_adapters.h), which a request is given by the engine's kind alone. The
+// application object (application.h) owns the service and the state it works on.
 //
 // Threads: StartEngine, StopEngineAndWait, StartEngineWorker, InitEngines and the setters run on the
 // user-interface thread, the setters only while no request runs; StopEngine and IsEngineBusy on any
@@ -13,7 +14,9 @@
 
 #include "app/core/book_list.h"
 #include "app/core/builtin_engine.h"
+#include "app/core/engine_adapters.h"
 #include "app/core/engine_bridge.h"
+#include "app/core/engine_interface.h"
 #include "app/core/engine_seams.h"
 #include "app/core/engine_state.h"
 #include "app/core/game_end.h"
@@ -24,6 +27,7 @@
 #include "rules/game.h"
 #include "rules/move.h"
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -34,12 +38,14 @@ class TGameClocks;
 struct TShellState;
 class TMoveSound;
 
-// What a request is about, copied at its start.
+// What a request is about, copied at its start: the engine, the mode, the position and its limits,
+// the clock of the side to move among them.
 struct TEngineRequest {
     TEngineSettings settings;
     bool playMode = true;
     TSessionSnapshot at; // the position, its node and variant
     bool fullNotation = false;
+    TSearchLimits limits;
 };
 
 // What the service works on, owned beside it.
@@ -101,8 +107,12 @@ class TEngineService {
     // The host's stop request of the running request (the stop word aside, which engines also write).
     bool EngineRequestStopped() const { return m_stop.HostAsked(); }
 
-    // The request for the game session as it stands, with the level applied to the settings.
+    // The request for the game session as it stands, with the level applied to the settings, and
+    // its limits: in play mode the clock of the side to move now, its share after the variant, and
+    // the level's depth and margin; in analysis mode none.
     TEngineRequest CaptureEngineRequest(const TEngineSettings& settings) const;
+    // The adapter of the engine of `kind` (the built-in engine for any other value).
+    IEngine& EngineOfKind(int kind);
     // One engine move for the request's position, made in the game unless the request was stopped
     // or the game moved on meanwhile; true when the move was made. Runs on the engine thread (or the
     // engine-match thread). A stop reaches the engine of this move, whichever kind it is.
@@ -122,6 +132,7 @@ class TEngineService {
     void Execute(TEngineRequest r);
     void RunWorker(const std::function<void()>& body);
     void AnalyseOnce(const TEngineRequest& r);
+    static TSearchJob JobOf(const TEngineRequest& r);
     bool ApplyEngineMove(const TEngineRequest& r, const TMove& move);
 
     TGameSession& m_session;
@@ -134,7 +145,6 @@ class TEngineService {
 
     mutable ManualResetEvent m_idle{true};
     TRequestStop m_stop;
-    std::atomic<std::uint8_t> m_runningKind{ekVantor};
     TBuiltinEngine m_builtin{m_stop.Word()};
     TEngineBridge m_programBridge;
     TOpeningBookMoves m_openingBookMoves;
@@ -153,6 +163,15 @@ class TEngineService {
     } m_noBook;
     std::atomic<IEngineBridge*> m_bridge{&m_noEngines};
     std::atomic<IBookMoves*> m_book{&m_noBook};
+    // The adapters, one per kind, and the one the running request's stop must reach.
+    TBuiltinEngineAdapter m_builtinAdapter{m_builtin, {m_bridge, m_book, m_stop, m_info}};
+    TOutsideEngineAdapter m_outsideAdapter{{m_bridge, m_book, m_stop, m_info}};
+    TPluginEngineAdapter m_trevaloAdapter{ekTrevalo, {m_bridge, m_book, m_stop, m_info}};
+    TPluginEngineAdapter m_marrakAdapter{ekMarrak, {m_bridge, m_book, m_stop, m_info}};
+    TPluginEngineAdapter m_marrakItalianAdapter{ekMarrakItalian, {m_bridge, m_book, m_stop, m_info}};
+    const std::array<IEngine*, 5> m_engineOfKind{&m_builtinAdapter, &m_outsideAdapter, &m_trevaloAdapter,
+                                                 &m_marrakAdapter, &m_marrakItalianAdapter};
+    std::atomic<IEngine*> m_running{&m_builtinAdapter};
     std::function<void()> m_requestStarted; // user-interface thread
     std::thread m_thread;                   // the request's; user-interface thread only
 };

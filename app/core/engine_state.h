@@ -32,8 +32,6 @@ struct TLevelRow {
     std::uint16_t scoreMargin;
 };
 constexpr TLevelRow LevelTable[5] = {{98, 0}, {14, 5}, {12, 15}, {10, 25}, {8, 35}};
-constexpr int AnalysisDepth = 98;
-constexpr std::int64_t AnalysisBudget = 100000000; // centiseconds: until stopped
 
 // Sets MaxDepth and ScoreMargin from the level table; a level above 4 counts as 4.
 void ApplyLevel(TEngineSettings& s);
