@@ -34,8 +34,8 @@ TApplication::~TApplication() {
 #endif
 }
 
-void TApplication::InitEngines(const TEngineMemory& memory) {
-    m_engines.InitEngines(memory, &OutsideEngineInfoCallback);
+void TApplication::InitEngines(const TEngineOptionSettings& options) {
+    m_engines.InitEngines(options, &OutsideEngineInfoCallback);
 }
 
 TInstalledApplication::TInstalledApplication(TApplication& app) {

@@ -51,7 +51,7 @@ class TApplication {
     // Start-up: the built-in engine's table from its memory setting, then the engine libraries'
     // set-up (Engines().ProgramBridge(), bound before); the outside engine's information
     // reaches the installed application.
-    void InitEngines(const TEngineMemory& memory);
+    void InitEngines(const TEngineOptionSettings& options);
 
   private:
     TShellState m_shell;

@@ -22,20 +22,6 @@ TGameType RulesOf(int kind) {
 std::int64_t SteadyNanoseconds() {
     return SteadyNow().count();
 }
-
-// Set-up commands of a plug-in, in the order and spelling the engines expect (the trailing blanks
-// included).
-std::vector<std::string> SetUpCommands(int kind, const TEngineMemory& m) {
-    switch (kind) {
-    case ekTrevalo:
-        return {"set hashsize " + std::to_string(m.trevaloMB), "set dbmbytes 1", "set allscores 0"};
-    case ekMarrak:
-        return {"set hashsize " + std::to_string(m.marrakMB) + " ", "set dbmbytes 1", "set allscores 0"};
-    default:
-        return {"set dbpath db_it ", "set hashsize " + std::to_string(m.marrakItalianMB) + " ",
-                "set dbmbytes 1", "set allscores 0"};
-    }
-}
 } // namespace
 
 TEngineFiles EngineFilesIn(const std::string& appDir) {
@@ -341,11 +327,11 @@ void TEngineBridge::OutsideEngineInfo(std::int32_t evaluation, std::int32_t dept
 
 // ---- start-up ---------------------------------------------------------------------------------
 
-void TEngineBridge::InitEngines(const TEngineMemory& memory, EI_Callback infoCallback) {
+void TEngineBridge::InitEngines(const TEngineOptionSettings& options, EI_Callback infoCallback) {
     for (int kind = ekTrevalo; kind <= ekMarrakItalian; ++kind) {
         const enginecommand_fn command = m_libs->enginecommand[kind];
         const getmove_fn getmove = m_libs->getmove[kind];
-        for (const std::string& text : SetUpCommands(kind, memory)) {
+        for (const std::string& text : SetUpCommands(kind, options)) {
             if (!Available(kind)) break;
             auto rec = std::make_shared<TPluginRecord>();
             ShortToCString(text, rec->command);
@@ -377,7 +363,7 @@ void TEngineBridge::InitEngines(const TEngineMemory& memory, EI_Callback infoCal
     auto rec = std::make_shared<TOskeenRecord>();
     const std::shared_ptr<TLibraryCall> call(rec, &rec->call);
     const TLibraries& l = *m_libs;
-    const int mb = memory.oskeenMB;
+    const int mb = options.oskeenMemory;
     const TCallOutcome outcome = Run(
         call,
         [rec, init = l.eiInitialization, getName = l.eiGetName, mb, infoCallback] {

@@ -19,6 +19,7 @@
 // time; the stops, StatusText, Available, OskeenEngineName and OutsideEngineInfo on any thread.
 
 #include "app/core/engine_convert.h"
+#include "app/core/engine_options.h"
 #include "app/core/engine_seams.h"
 #include "app/core/library_call.h"
 #include "app/core/request_flags.h"
@@ -39,15 +40,6 @@ struct TEngineFiles {
 };
 // The files in the run directory `appDir` (ending in "/"); Oskeen's in "../Engines/".
 TEngineFiles EngineFilesIn(const std::string& appDir);
-
-// The engines' memory settings in megabytes.
-struct TEngineMemory {
-    int vantorMB = 7;
-    int trevaloMB = 1;
-    int marrakMB = 8;
-    int marrakItalianMB = 8;
-    int oskeenMB = 1;
-};
 
 // How long an engine may take to answer its stop, or a set-up call to return, before it is given up.
 inline constexpr std::chrono::milliseconds AbandonGrace{2000};
@@ -76,11 +68,11 @@ class TEngineBridge final : public IEngineBridge {
     // the export. Replaces an earlier binding.
     void Bind(const TEngineFiles& files, TDiagnostics diagnostics = {});
     // The set-up of every available engine, in this order: Trevalo, Marrak and Marrak Italian get
-    // their commands and a warm-up move request of 0.1 s on the start position; then Oskeen is
-    // initialised, with `infoCallback` for its search information, and names itself. Replies are
-    // not read. A library that has not returned 2 s after a call began is abandoned and its engine
-    // unavailable.
-    void InitEngines(const TEngineMemory& memory, EI_Callback infoCallback);
+    // their commands (SetUpCommands, engine_options.h) and a warm-up move request of 0.1 s on the
+    // start position; then Oskeen is initialised with its memory, and `infoCallback` for its search
+    // information, and names itself. Replies are not read. A library that has not returned 2 s
+    // after a call began is abandoned and its engine unavailable.
+    void InitEngines(const TEngineOptionSettings& options, EI_Callback infoCallback);
 
     // Kind 0, the built-in engine, always is.
     bool Available(int kind) const;

@@ -39,9 +39,9 @@ void TEngineService::SetBookMoves(IBookMoves* book) {
     m_book = book ? book : &m_noBook;
 }
 
-void TEngineService::InitEngines(const TEngineMemory& memory, EI_Callback infoCallback) {
-    m_builtin.SetHashSize(memory.vantorMB);
-    m_programBridge.InitEngines(memory, infoCallback);
+void TEngineService::InitEngines(const TEngineOptionSettings& options, EI_Callback infoCallback) {
+    m_builtin.SetHashSize(options.vantorMemory);
+    m_programBridge.InitEngines(options, infoCallback);
 }
 
 void TEngineService::OutsideEngineInfo(std::int32_t evaluation, std::int32_t depth, std::int32_t speed,

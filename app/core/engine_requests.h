@@ -91,7 +91,7 @@ class TEngineService {
 
     // Start-up: the built-in engine's table from its memory setting, then the set-up of the
     // program's bridge, whose outside engine reports through `infoCallback`.
-    void InitEngines(const TEngineMemory& memory, EI_Callback infoCallback);
+    void InitEngines(const TEngineOptionSettings& options, EI_Callback infoCallback);
     // The outside engine's search information, for the bridge in use. Any thread.
     void OutsideEngineInfo(std::int32_t evaluation, std::int32_t depth, std::int32_t speed,
                            const char* bestLine);

@@ -3,6 +3,7 @@
 // The shell reads the file once at start-up and writes it once at shutdown; the dialogs only
 // change the values in memory. User-interface thread only.
 
+#include "app/core/engine_options.h"
 #include "app/core/ini_file.h"
 
 #include <array>
@@ -14,15 +15,6 @@ struct TFontSetting {
     int charSet = 1; // 0..255
     int size = 10;   // points, > 0
     bool operator==(const TFontSetting&) const = default;
-};
-
-// The values of the engine-options dialog, kept here until that dialog binds to them.
-struct TEngineOptionSettings {
-    std::array<bool, 7> useBook{true, true, true, true, true, true, true};
-    std::array<std::string, 7> book; // Russian .. Czech
-    int vantorMemory = 7, trevaloMemory = 1, oskeenMemory = 1, marrakMemory = 8, marrakItalianMemory = 8;
-    std::array<int, 7> engine{1, 1, 0, 0, 1, 0, 0}; // item index of each variant's engine box
-    bool operator==(const TEngineOptionSettings&) const = default;
 };
 
 struct TShellSettings {

@@ -5,7 +5,7 @@
 // the memory asked for is more than half the machine's. User-interface thread only.
 
 #include "app/core/engine_choice.h"
-#include "app/core/settings.h"
+#include "app/core/engine_options.h"
 #include "app/ui/modal_dialog.h"
 
 #include <array>
@@ -57,6 +57,10 @@ class TFEngineOpt : public TModalDialog {
     std::array<QPushButton*, 7> Button; // Button1 .. Button7
     std::array<QCheckBox*, 7> UseBook;  // UseBook1 .. UseBook7
     QGroupBox* GroupBox1;
+    // The control of each option, in the order of the table (engine_options.h), and the control of
+    // the option of that name.
+    std::array<QSpinBox*, EngineOptionCount> OptionControls{};
+    QSpinBox* OptionControl(const char* name) const;
     QSpinBox *VantorMem, *OskeenMem, *TrevaloMem, *Marrakmem, *Marrakitalianmem;
     QPushButton *okbutt, *cancelbutt;
 

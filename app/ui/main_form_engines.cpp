@@ -47,14 +47,7 @@ void TMainForm::InitEngines() {
     TEngineBridge& bridge = m_engines.ProgramBridge();
     bridge.Bind(EngineFilesIn(m_shell.AppDir));
     m_engines.SetBridge(&bridge);
-    const TEngineOptionSettings& o = m_engineOptions;
-    TEngineMemory memory;
-    memory.vantorMB = o.vantorMemory;
-    memory.trevaloMB = o.trevaloMemory;
-    memory.marrakMB = o.marrakMemory;
-    memory.marrakItalianMB = o.marrakItalianMemory;
-    memory.oskeenMB = o.oskeenMemory;
-    m_app.InitEngines(memory);
+    m_app.InitEngines(m_engineOptions);
 }
 
 void TMainForm::ApplyEngineOptionControls() {

@@ -80,11 +80,11 @@ TEST_F(Bridge, StubsAreThere) {
 }
 
 TEST_F(Bridge, StartUpSendsTheCommandsInOrderWithTheirBlanksAndTheWarmUps) {
-    TEngineMemory memory;
-    memory.trevaloMB = 3;
-    memory.marrakMB = 16;
-    memory.marrakItalianMB = 24;
-    memory.oskeenMB = 5;
+    TEngineOptionSettings memory;
+    memory.trevaloMemory = 3;
+    memory.marrakMemory = 16;
+    memory.marrakItalianMemory = 24;
+    memory.oskeenMemory = 5;
     m_bridge.InitEngines(memory, &OutsideEngineInfoCallback);
     const std::string start = "wwwwwwwwwwww........bbbbbbbbbbbb";
     EXPECT_EQ(trevalo.LogLines(),
