@@ -116,11 +116,6 @@ TFEngineOpt::TFEngineOpt(const TShellState& shell, IShellPrompts& prompts, QWidg
             mem->addWidget(s, row, 1);
         }
     mem->setColumnStretch(2, 1);
-    VantorMem = OptionControl("VantorMem");
-    OskeenMem = OptionControl("OskeenMem");
-    TrevaloMem = OptionControl("TrevaloMem");
-    Marrakmem = OptionControl("Marrakmem");
-    Marrakitalianmem = OptionControl("Marrakitalianmem");
     layout->addWidget(GroupBox1);
 
     auto* buttons = new QHBoxLayout;

@@ -58,10 +58,9 @@ class TFEngineOpt : public TModalDialog {
     std::array<QCheckBox*, 7> UseBook;  // UseBook1 .. UseBook7
     QGroupBox* GroupBox1;
     // The control of each option, in the order of the table (engine_options.h), and the control of
-    // the option of that name.
+    // the option of that name (VantorMem, OskeenMem, ...).
     std::array<QSpinBox*, EngineOptionCount> OptionControls{};
     QSpinBox* OptionControl(const char* name) const;
-    QSpinBox *VantorMem, *OskeenMem, *TrevaloMem, *Marrakmem, *Marrakitalianmem;
     QPushButton *okbutt, *cancelbutt;
 
     // Lets the tabs scroll only on a screen too narrow for them, before the dialog is shown.

@@ -118,8 +118,8 @@ TEST_F(EngineWindow, EngineSettingsFromTheMenuAndTheToolButton) {
     WithOptions([](TFEngineOpt&) {}, true);
     // The memory sizes read at start-up are in the dialog.
     WithOptions([](TFEngineOpt& d) {
-        EXPECT_EQ(d.VantorMem->value(), 7);
-        EXPECT_EQ(d.Marrakitalianmem->value(), 8);
+        EXPECT_EQ(d.OptionControl("VantorMem")->value(), 7);
+        EXPECT_EQ(d.OptionControl("Marrakitalianmem")->value(), 8);
     });
 }
 
@@ -208,15 +208,17 @@ TEST_F(EngineWindow, TooMuchMemoryIsRefused) {
     Start();
     form->FEngineOpt()->physicalMemory = [] { return std::uint64_t(512) << 20; };
     WithOptions([&](TFEngineOpt& d) {
-        for (QSpinBox* s : {d.VantorMem, d.OskeenMem, d.TrevaloMem, d.Marrakmem, d.Marrakitalianmem})
+        for (QSpinBox* s :
+             {d.OptionControl("VantorMem"), d.OptionControl("OskeenMem"), d.OptionControl("TrevaloMem"),
+              d.OptionControl("Marrakmem"), d.OptionControl("Marrakitalianmem")})
             EXPECT_EQ(s->maximum(), 256);
-        d.VantorMem->setValue(200);
-        d.Marrakmem->setValue(100);
+        d.OptionControl("VantorMem")->setValue(200);
+        d.OptionControl("Marrakmem")->setValue(100);
         d.okbutt->click();
         EXPECT_TRUE(d.isVisible()); // kept open
         ASSERT_EQ(prompts.messages.size(), 1);
         EXPECT_EQ(prompts.messages[0], "Not enough memory!");
-        d.Marrakmem->setValue(20);
+        d.OptionControl("Marrakmem")->setValue(20);
         d.okbutt->click();
         EXPECT_FALSE(d.isVisible());
     });
