@@ -1,9 +1,9 @@
-#include "app/core/builtin_engine.h"
-#include "app/core/engine_requests.h"
+#include "app/core/application.h"
 #include "app/core/library_call.h"
 #include "app/ui/forms.h"
 #include "app/ui/main_form.h"
 #include "app/ui/message_loop.h"
+#include "app/ui/shell_prompts.h"
 
 #include <QApplication>
 
@@ -12,12 +12,14 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    QApplication qt(argc, argv);
     QApplication::setApplicationName("Vantor Quillan 2.0");
     QApplication::setApplicationDisplayName("Vantor Quillan 2.0");
-    // Before the first change of variant, which the settings make.
-    RegisterBuiltinEngineHooks(BuiltinEngine());
-    std::unique_ptr<TMainForm> form(CreateForms());
+    // The shell's state, reached by the exported functions and the engines' callbacks too.
+    TApplication app;
+    const TInstalledApplication installed(app);
+    TQtShellPrompts prompts;
+    std::unique_ptr<TMainForm> form(CreateForms(app, prompts));
     form->ReadSettings();
     form->showMaximized();
     const int rc = RunMessageLoop(*form);

@@ -4,7 +4,6 @@
 #include "gamedb/message_table.h"
 #include "gamedb/user_prompt.h"
 #include "platform/file_io.h"
-#include "rules/variant_state.h"
 
 namespace {
 
@@ -38,6 +37,7 @@ void TOpeningBook::Open(TGameType variant, IUserPrompt& prompt) {
         if (IsValidVariant(variant)) {
             name = m_settings.book[variant - 1];
             inUse = m_settings.useBook[variant - 1];
+            m_variant = variant;
         }
         m_fileName = name;
         m_inUse = inUse;
@@ -68,6 +68,11 @@ std::shared_ptr<const TOpeningBook::TOpen> TOpeningBook::Current() const {
 
 bool TOpeningBook::IsOpen() const {
     return Current() != nullptr;
+}
+
+TGameType TOpeningBook::Variant() const {
+    std::lock_guard lock(m_mutex);
+    return m_variant;
 }
 
 std::string TOpeningBook::FileName() const {
@@ -104,5 +109,6 @@ TOpeningBook& OpeningBook() {
 }
 
 void OpenBook(IUserPrompt& prompt) {
-    OpeningBook().Open(CurrentVariant.load(), prompt);
+    TOpeningBook& book = OpeningBook();
+    book.Open(book.Variant(), prompt);
 }

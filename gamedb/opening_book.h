@@ -36,6 +36,8 @@ class TOpeningBook {
     // that exists but cannot be read is reported through `prompt`.
     void Open(TGameType variant, IUserPrompt& prompt);
     void Close();
+    // The variant of the last Open (Russian before the first): the shell's current variant.
+    TGameType Variant() const;
 
     bool IsOpen() const;
     std::string FileName() const; // the current variant's book, open or not
@@ -58,10 +60,12 @@ class TOpeningBook {
     TBookSettings m_settings;
     std::string m_fileName;
     bool m_inUse = false;
+    TGameType m_variant = gtRussian;
     std::shared_ptr<const TOpen> m_open;
 };
 
 // The program's book.
 TOpeningBook& OpeningBook();
-// Opens the current variant's book in OpeningBook(), reporting a book that cannot be read to `prompt`.
+// Opens OpeningBook() again for the variant it was last opened for (the shell opens it for each
+// variant it switches to), reporting a book that cannot be read to `prompt`.
 void OpenBook(IUserPrompt& prompt);

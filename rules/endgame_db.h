@@ -99,8 +99,8 @@ void SetEndgameDatabaseBaseDir(const std::string& appDir);
 std::string EndgameDatabasePath(TGameType variant);
 
 // Closes the open database and opens the variant's file. Variant 6 stays closed: the position
-// index covers the 8x8 board only. Returns whether a database is open afterwards. (Changing the
-// variant opens the book too: SetGameVariant calls both.)
+// index covers the 8x8 board only. Returns whether a database is open afterwards. (The shell's
+// game session calls it when the variant changes, after it has opened the variant's book.)
 bool OpenEndgameDatabase(TGameType variant);
 // Closes the open database and opens the file at `path` in its place, for any 8x8 variant.
 bool OpenEndgameDatabaseFile(const std::string& path, std::string* error = nullptr,
@@ -124,4 +124,3 @@ std::int16_t EdbValueToScore(std::uint8_t value, int ply);
 // `pieceCount` is the caller's count and is not relied on.
 std::optional<std::int16_t> ProbeEndgameDatabase(const TBoard& board, int pieceCount, int flip, int ply,
                                                  TGameType variant);
-// The same for a position of CurrentVariant is in variant_state.h.

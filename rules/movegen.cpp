@@ -1,7 +1,6 @@
 #include "rules/movegen.h"
 
 #include "rules/movegen_core.h"
-#include "rules/variant_state.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -73,10 +72,6 @@ void FindMovesWithPairLimit(const TBoard& board, int side, TMoveList& list, TGam
     });
 }
 
-void FindMoves(const TBoard& board, int side, TMoveList& list) {
-    FindMoves(board, side, list, CurrentVariant);
-}
-
 void FindUniqueMoves(const TBoard& board, int side, TMoveList& list, TGameType variant) {
     FindMoves(board, side, list, variant);
     // Plain moves never coincide, and a list holds either plain moves or captures.
@@ -139,10 +134,6 @@ void RemoveDuplicateMoves(TMoveList& list, const TBoard& board, TGameType varian
             }
         }
     }
-}
-
-void RemoveDuplicateMoves(TMoveList& list, const TBoard& board) {
-    RemoveDuplicateMoves(list, board, CurrentVariant);
 }
 
 int KingCaptureWeight(const TMove& m, const TBoard& board) {

@@ -13,8 +13,6 @@
 // Unused bytes of every record, tree fields included, are zero, so equal moves compare and store
 // equal.
 void FindMoves(const TBoard& board, int side, TMoveList& list, TGameType variant);
-// The main window's variant.
-void FindMoves(const TBoard& board, int side, TMoveList& list);
 // FindMoves with captures cut at `maxPairs` (1..20) pairs: a sequence that could go on ends there.
 // FindMoves itself uses the record's 20 pairs, so a composed position with more pieces to take
 // never writes past them.
@@ -33,7 +31,6 @@ void MakeMove(const TMove& m, TBoard& board, TGameType variant);
 // Removes every move that leads to the same position as an earlier move of the list; the last
 // move of the list takes the place of each one removed. FindUniqueMoves applies it.
 void RemoveDuplicateMoves(TMoveList& list, const TBoard& board, TGameType variant);
-void RemoveDuplicateMoves(TMoveList& list, const TBoard& board);
 
 // 1 if the moving piece is a king, plus 1 for each captured king (on the board before the move).
 int KingCaptureWeight(const TMove& m, const TBoard& board);

@@ -1,7 +1,5 @@
 #include "rules/notation.h"
 
-#include "rules/variant_state.h"
-
 namespace {
 std::string AlgebraicName(int square) {
     const TSquareXY xy = SquareToXY(square, 1);
@@ -65,8 +63,4 @@ std::string MoveToCaptureText(const TMove& m, TGameType variant) {
     for (int k = 1; k <= m.captures; ++k)
         text += "x" + SquareToText(m.Captured(k), variant, false);
     return text;
-}
-
-std::string MoveToCaptureText(const TMove& m) {
-    return MoveToCaptureText(m, CurrentVariant);
 }

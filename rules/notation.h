@@ -21,5 +21,3 @@ std::string MoveToText(const TMove& m, TGameType variant, bool full, const std::
 std::string MoveToFullText(const TMove& m, TGameType variant, bool full, const std::string& takeSeparator);
 // From x final x each captured square, short numbers: "22x15x18".
 std::string MoveToCaptureText(const TMove& m, TGameType variant);
-// The same with the main window's variant.
-std::string MoveToCaptureText(const TMove& m);

@@ -35,8 +35,7 @@ struct TEdbProbe {
     std::optional<std::int16_t> (*probe)(const TBoard& board, int pieces, int flip, int ply,
                                          TGameType variant) = nullptr;
 };
-// The probe of the program's endgame database (the one SetGameVariant opens for the current
-// variant).
+// The probe of the program's endgame database (the one OpenEndgameDatabase opens for a variant).
 TEdbProbe SearchEdbProbe();
 
 // True when the board holds at most `limit` pieces on squares 1..squares.

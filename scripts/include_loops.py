@@ -3,11 +3,13 @@
 
 A unit is a header and its source file (gif/gif_image.h and gif/gif_image.cpp). Unit A uses unit B
 when a file of A includes B's header, so A.cpp including B.h while B.cpp includes A.h is a loop,
-as well as headers that include each other. Only includes within the same folder are followed
-("gamedb/x.h" from gamedb/). Prints each group of units that reach one another, with the includes
-that tie it, and exits 1 when there is any.
+as well as headers that include each other. A folder is read with its subfolders, and only includes
+within it are followed ("gamedb/x.h" from gamedb/, "app/core/x.h" from app/ui/ when app is given).
+Prints each group of units that reach one another, with the includes that tie it, and exits 1 when
+there is any.
 
-usage: scripts/include_loops.py [folder...]   (from the repository root; default: gamedb gif)
+usage: scripts/include_loops.py [folder...]   (from the repository root; default: every folder
+       with sources)
 """
 import os
 import re
@@ -18,20 +20,28 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)\.(?:h|hpp)"')
 
 
 def read_units(folder):
-    """unit -> {used unit: [the file that includes it, ...]} for one folder."""
+    """unit -> {used unit: [the file that includes it, ...]} for one folder and its subfolders."""
     uses = defaultdict(lambda: defaultdict(list))
-    for name in sorted(os.listdir(folder)):
-        stem, ext = os.path.splitext(name)
-        if ext not in ('.h', '.hpp', '.cpp'):
-            continue
-        unit = folder + '/' + stem
-        uses[unit]  # a unit that includes nothing is still one
-        with open(os.path.join(folder, name), encoding='utf-8', errors='replace') as f:
-            for line in f:
-                m = INCLUDE.match(line)
-                if m and m.group(1) != unit and os.path.dirname(m.group(1)) == folder:
-                    uses[unit][m.group(1)].append(name)
+    for root, dirs, names in os.walk(folder):
+        dirs.sort()
+        for name in sorted(names):
+            stem, ext = os.path.splitext(name)
+            if ext not in ('.h', '.hpp', '.cpp'):
+                continue
+            unit = root + '/' + stem
+            uses[unit]  # a unit that includes nothing is still one
+            with open(os.path.join(root, name), encoding='utf-8', errors='replace') as f:
+                for line in f:
+                    m = INCLUDE.match(line)
+                    if m and m.group(1) != unit and m.group(1).startswith(folder + '/'):
+                        uses[unit][m.group(1)].append(name)
     return uses
+
+
+def source_folders():
+    """The top folders that hold sources, build trees left out."""
+    return sorted(d for d in os.listdir('.') if os.path.isdir(d) and not d.startswith(('.', 'build'))
+                  and any(n.endswith(('.h', '.hpp', '.cpp')) for _, _, ns in os.walk(d) for n in ns))
 
 
 def loops(uses):
@@ -69,10 +79,11 @@ def loops(uses):
 def main(folders):
     found = 0
     for folder in folders:
-        uses = read_units(folder.rstrip('/'))
+        folder = folder.rstrip('/')
+        uses = read_units(folder)
         for group in loops(uses):
             found += 1
-            print('loop in %s: %s' % (folder, ' '.join(u.split('/')[-1] for u in group)))
+            print('loop in %s: %s' % (folder, ' '.join(u[len(folder) + 1:] for u in group)))
             members = set(group)
             for unit in group:
                 for used, files in sorted(uses[unit].items()):
@@ -84,4 +95,4 @@ def main(folders):
 
 
 if __name__ == '__main__':
-    sys.exit(main(sys.argv[1:] or ['gamedb', 'gif']))
+    sys.exit(main(sys.argv[1:] or source_folders()))

@@ -1,7 +1,7 @@
 #include "app/core/builtin_engine.h"
 
 #include "rules/evaluation.h"
-#include "rules/variant_state.h"
+#include "rules/variant_traits.h"
 
 TBuiltinEngine::TBuiltinEngine(TStopWord& stop) : m_stop(stop), m_searcher(m_table, gtRussian, {}, &stop) {}
 
@@ -19,12 +19,12 @@ void TBuiltinEngine::ClearHashTable() {
     m_table.Clear();
 }
 
-std::uint32_t TBuiltinEngine::PositionHash(const TBoard& board) const {
-    return m_table.Hash(board, SquareCount);
+std::uint32_t TBuiltinEngine::PositionHash(const TBoard& board, TGameType variant) const {
+    return m_table.Hash(board, SquaresOf(variant));
 }
 
-void TBuiltinEngine::ProbeHashTable(const TBoard& board, int side, THashProbe& out) {
-    m_table.Probe(board, side, SquareCount, out);
+void TBuiltinEngine::ProbeHashTable(const TBoard& board, int side, TGameType variant, THashProbe& out) {
+    m_table.Probe(board, side, SquaresOf(variant), out);
 }
 
 TRootSearchSetup TBuiltinEngine::SearchSetup() {
@@ -41,8 +41,4 @@ std::int16_t TBuiltinEngine::Analysis(const TBoard& board, int alpha, int beta, 
                                       int countFlag, TGameType variant) {
     m_searcher.Reset(m_table, variant, SearchEdbProbe(), &m_stop);
     return static_cast<std::int16_t>(m_searcher.Search(board, alpha, beta, ply, depth, side, countFlag));
-}
-
-void RegisterBuiltinEngineHooks(TBuiltinEngine& engine) {
-    VariantHooks().clearHashTable = [&engine] { engine.ClearHashTable(); };
 }

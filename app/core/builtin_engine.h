@@ -1,8 +1,9 @@
 #pragma once
 // The built-in engine Vantor as the shell owns it: its hash table, its random source (the table's
 // keys and the choice among near-equal moves), the stop word its searches poll, and the searcher of
-// the program's exported count and analysis. The program has one (BuiltinEngine(), in the engine
-// requests); a test may make its own on a word of its own.
+// the program's exported count and analysis. The program has one, the engine service's (on the
+// request's stop word), whose table the game session empties when the variant changes; a test may
+// make its own on a word of its own.
 // Threads: the engine thread searches; the user-interface thread sizes and clears the table only
 // between requests. No locks.
 
@@ -31,9 +32,9 @@ class TBuiltinEngine {
     // New keys, the generator reseeded from the clock.
     void InitHashKeys();
     void ClearHashTable();
-    // The slot of a board of the current variant (over SquareCount squares), and the probe there.
-    std::uint32_t PositionHash(const TBoard& board) const;
-    void ProbeHashTable(const TBoard& board, int side, THashProbe& out);
+    // The slot of a board of `variant` (over its squares), and the probe there.
+    std::uint32_t PositionHash(const TBoard& board, TGameType variant) const;
+    void ProbeHashTable(const TBoard& board, int side, TGameType variant, THashProbe& out);
 
     // What a request's root search works on: this table, random source and stop word, and the
     // program's endgame database.
@@ -53,7 +54,3 @@ class TBuiltinEngine {
     TEngineRandom m_random;
     TSearcher m_searcher;
 };
-
-// Start-up: a change of variant empties the engine's table (SetGameVariant calls it through
-// VariantHooks).
-void RegisterBuiltinEngineHooks(TBuiltinEngine& engine);

@@ -1,6 +1,5 @@
 #include "app/core/builtin_search.h"
 
-#include "app/core/engine_state.h"
 #include "app/core/score_text.h"
 #include "platform/steady_clock.h"
 #include "rules/endgame_db.h"
@@ -22,7 +21,8 @@ long Round(double v) {
     return std::lround(v);
 }
 
-void ShowIteration(const TRootSearchResult& it, const THashTable& table, const TBuiltinSearchRequest& r) {
+void ShowIteration(const TRootSearchResult& it, const THashTable& table, const TBuiltinSearchRequest& r,
+                   TEngineInfoBox& engineInfo) {
     std::string line;
     for (std::size_t i = 0; i < it.moves.size(); ++i)
         if (it.marks[i]) {
@@ -33,7 +33,7 @@ void ShowIteration(const TRootSearchResult& it, const THashTable& table, const T
     const double elapsed = static_cast<double>(it.elapsed);
     const double entries = static_cast<double>(table.Size());
     const double probes = table.ProbeCount() ? table.ProbeCount() : 1;
-    EngineInfo.Update([&](TEngineInfo& info) {
+    engineInfo.Update([&](TEngineInfo& info) {
         info.BestLine = line;
         info.Time = std::to_string(it.elapsed);
         info.Speed =
@@ -49,7 +49,7 @@ void ShowIteration(const TRootSearchResult& it, const THashTable& table, const T
 
 TBuiltinSearchOutcome RunBuiltinSearch(const TBuiltinSearchRequest& r, int maxDepth, int scoreMargin,
                                        std::int64_t budget, const std::atomic<bool>& stop, IBookMoves& book,
-                                       const TRootSearchSetup& setup) {
+                                       const TRootSearchSetup& setup, TEngineInfoBox& engineInfo) {
     TBuiltinSearchOutcome out;
     if (r.playMode && maxDepth == AnalysisDepth) {
         const std::vector<TMove> listed = book.PlayableBookMoves(r.board, r.side, r.variant);
@@ -67,20 +67,20 @@ TBuiltinSearchOutcome RunBuiltinSearch(const TBuiltinSearchRequest& r, int maxDe
         }
     }
 
-    EngineInfo.Update([](TEngineInfo& info) { info.Score = info.Bound = 0; });
+    engineInfo.Update([](TEngineInfo& info) { info.Score = info.Bound = 0; });
     assert(setup.table);
     const THashTable& table = *setup.table;
     TRootSearchEvents events;
     events.rootMove = [&](int depth, int i, int n) {
         // The search cleared the stop word at its start; a stop asked before that is kept here.
         if (stop.load() && setup.stop) setup.stop->Set(1);
-        EngineInfo.Update([&](TEngineInfo& info) {
+        engineInfo.Update([&](TEngineInfo& info) {
             info.Depth = std::to_string(depth) + " (" + std::to_string(i) + "/" + std::to_string(n) + ")";
         });
     };
     events.newBest = [&](const TMove& m, int score, int bound) {
         const std::string text = Text(m, r) + " ";
-        EngineInfo.Update([&](TEngineInfo& info) {
+        engineInfo.Update([&](TEngineInfo& info) {
             info.BestLine = text;
             if (bound == RootOpenBound) {
                 info.Bound = RootOpenBound;
@@ -90,7 +90,7 @@ TBuiltinSearchOutcome RunBuiltinSearch(const TBuiltinSearchRequest& r, int maxDe
             }
         });
     };
-    events.iterationDone = [&](const TRootSearchResult& it) { ShowIteration(it, table, r); };
+    events.iterationDone = [&](const TRootSearchResult& it) { ShowIteration(it, table, r, engineInfo); };
     TRootSearchLimits limits;
     limits.maxDepth = maxDepth;
     limits.scoreMargin = scoreMargin;

@@ -19,7 +19,8 @@ struct TWalk {
 } // namespace
 
 int FirstNodeWithPosition(const TGame& game, TGameType variant, const TBoard& board) {
-    thread_local std::unique_ptr<TWalk> scratch = std::make_unique<TWalk>();
+    // Each call walks in its own scratch, left uninitialised: every entry read is written first.
+    const std::unique_ptr<TWalk> scratch(new TWalk);
     TWalk& w = *scratch;
     const int last = game.header.nodeCount < MaxNodes ? game.header.nodeCount : MaxNodes;
     w.firstChild.fill(-1);

@@ -1,7 +1,6 @@
 #include "app/core/eboard_thread.h"
 
 #include "app/core/language.h"
-#include "app/core/request_flags.h"
 
 TSerialPort OpenBoardPort(const std::string& name, std::string* error) {
     TSerialPort port;
@@ -85,12 +84,8 @@ void TBoardThread::Execute(TSerialPort port) {
     if (lost) m_lost = 1;
 }
 
-TBoardThread& BoardThread() {
-    static TBoardThread thread;
-    return thread;
-}
-
-void ServeEBoard(TBoardThread& thread, bool setupMode, TGameType variant, IEBoardTarget& target) {
+void ServeEBoard(TBoardThread& thread, bool setupMode, TGameType variant, IEBoardTarget& target,
+                 TRequestFlags& flags) {
     // A packet completed before the line went is still served.
     if (const std::optional<TBoardPacket> packet = thread.TakeEBoardPacket()) {
         const TBoard board = PacketToBoard(*packet, variant);
@@ -103,6 +98,6 @@ void ServeEBoard(TBoardThread& thread, bool setupMode, TGameType variant, IEBoar
         // Which port went, so that the user knows what to plug in again.
         std::string text(Phrase(61));
         if (!thread.PortName().empty()) text += ": " + thread.PortName();
-        PostGameMessage(text, 1);
+        flags.PostGameMessage(text, 1);
     }
 }

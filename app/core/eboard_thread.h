@@ -1,7 +1,8 @@
 #pragma once
 // The electronic board's reader: a thread of its own reads the board's packets from the serial port
 // and hands the newest changed one to the main timer, which turns it into a move, a jump to a
-// position of the game or, in position set-up, the position being set up.
+// position of the game or, in position set-up, the position being set up. The program's reader is
+// the application object's (application.h).
 //
 // Threads: Start and Stop on the user-interface thread; the reader thread only reads the port and
 // writes the mailbox; the timer takes from the mailbox. Nothing queues: a board that floods the line
@@ -9,6 +10,7 @@
 
 #include "app/core/eboard_framing.h"
 #include "app/core/eboard_packet.h"
+#include "app/core/request_flags.h"
 #include "platform/serial_port.h"
 
 #include <atomic>
@@ -73,16 +75,14 @@ class TBoardThread {
     bool m_changed = false;
 };
 
-// The board reader of the program. Stopped when the process ends.
-TBoardThread& BoardThread();
-
 // The main timer's board step: takes a changed packet and reads it with `variant`'s map; in set-up
 // mode its position becomes the position being set up, else TakeMoveFromEBoard handles it. A lost
-// line posts "Error" with the port's name to the information panel. User-interface thread.
+// line posts "Error" with the port's name to the information panel (`flags`). User-interface thread.
 class IEBoardTarget {
   public:
     virtual ~IEBoardTarget() = default;
     virtual void SetupPosition(const TBoard& board) = 0;
     virtual void TakeMoveFromEBoard(const TBoard& board) = 0;
 };
-void ServeEBoard(TBoardThread& thread, bool setupMode, TGameType variant, IEBoardTarget& target);
+void ServeEBoard(TBoardThread& thread, bool setupMode, TGameType variant, IEBoardTarget& target,
+                 TRequestFlags& flags);

@@ -1,10 +1,7 @@
 #include "app/core/engine_bridge.h"
 
-#include "app/core/builtin_engine.h"
-#include "app/core/engine_requests.h"
+#include "app/core/engine_interface.h"
 #include "app/core/language.h"
-#include "app/core/request_flags.h"
-#include "ei_api.h"
 #include "platform/library_loader.h"
 #include "platform/steady_clock.h"
 #include "rules/clock.h"
@@ -17,45 +14,13 @@
 namespace {
 const char* const kEngineNames[5] = {"Vantor", "Oskeen", "Trevalo", "Marrak", "Marrak Italian"};
 
-// The Oskeen state of the bridge whose library was initialised: the callback has no argument to
-// find it by. Shared, so that a late callback or EI_Stop never outlives what it reads.
-std::mutex g_infoMutex;
-std::shared_ptr<TEngineBridge::TOskeenState> g_infoTarget;
-
-std::shared_ptr<TEngineBridge::TOskeenState> InfoTarget() {
-    std::lock_guard lock(g_infoMutex);
-    return g_infoTarget;
-}
-void SetInfoTarget(std::shared_ptr<TEngineBridge::TOskeenState> s) {
-    std::lock_guard lock(g_infoMutex);
-    g_infoTarget = std::move(s);
-}
-
 // The engines' own rules: a reply is checked against the legal moves under them.
 TGameType RulesOf(int kind) {
     return kind == ekOskeen ? gtRussian : kind == ekMarrakItalian ? gtItalian : gtEnglish;
 }
 
-bool StopAsked() {
-    return EngineRequestStopped() || EngineStopRequested();
-}
-
 std::int64_t SteadyNanoseconds() {
     return SteadyNow().count();
-}
-
-// Set-up commands of a plug-in, in the order and spelling the engines expect (the trailing blanks
-// included).
-std::vector<std::string> SetUpCommands(int kind, const TEngineMemory& m) {
-    switch (kind) {
-    case ekTrevalo:
-        return {"set hashsize " + std::to_string(m.trevaloMB), "set dbmbytes 1", "set allscores 0"};
-    case ekMarrak:
-        return {"set hashsize " + std::to_string(m.marrakMB) + " ", "set dbmbytes 1", "set allscores 0"};
-    default:
-        return {"set dbpath db_it ", "set hashsize " + std::to_string(m.marrakItalianMB) + " ",
-                "set dbmbytes 1", "set allscores 0"};
-    }
 }
 } // namespace
 
@@ -79,6 +44,7 @@ void ApplyOskeenInfo(TEngineInfo& info, std::int32_t evaluation, std::int32_t de
 
 // ---- records: what one call writes into, shared with its thread -----------------------------
 
+// Shared with the stop helper, so that a late EI_Stop never outlives what it reads.
 struct TEngineBridge::TOskeenState {
     std::atomic<bool> thinking{false}; // an Oskeen request runs: its callbacks count
     std::atomic<bool> stopInFlight{false};
@@ -118,15 +84,12 @@ struct TEngineBridge::TOskeenRecord {
 
 // ---- binding ----------------------------------------------------------------------------------
 
-TEngineBridge::TEngineBridge()
-    : m_libs(std::make_unique<TLibraries>()), m_oskeen(std::make_shared<TOskeenState>()) {
+TEngineBridge::TEngineBridge(TRequestFlags& flags)
+    : m_flags(flags), m_libs(std::make_unique<TLibraries>()), m_oskeen(std::make_shared<TOskeenState>()) {
     m_available[ekVantor] = true;
 }
 
-TEngineBridge::~TEngineBridge() {
-    std::lock_guard lock(g_infoMutex);
-    if (g_infoTarget == m_oskeen) g_infoTarget.reset();
-}
+TEngineBridge::~TEngineBridge() = default;
 
 void TEngineBridge::Bind(const TEngineFiles& files, TDiagnostics diagnostics) {
     m_diagnostics = diagnostics ? std::move(diagnostics) : [](const std::string& line) {
@@ -206,9 +169,9 @@ TCallOutcome TEngineBridge::Run(const std::shared_ptr<TLibraryCall>& call, std::
     return RunLibraryCall(call, std::move(body), guard);
 }
 
-TCallGuard TEngineBridge::RequestGuard(std::function<void()> onStop) const {
+TCallGuard TEngineBridge::RequestGuard(const TRequestStop& stop, std::function<void()> onStop) const {
     TCallGuard g;
-    g.stopAsked = StopAsked;
+    g.stopAsked = [&stop] { return stop.Asked(); };
     g.onStop = std::move(onStop);
     g.grace = m_grace.load();
     return g;
@@ -225,11 +188,11 @@ void TEngineBridge::Abandon(int kind, const char* what) {
     m_available[kind] = false;
     m_diagnostics(std::string(kEngineNames[kind]) + " did not return from " + what +
                   "; unavailable until the next start");
-    PostGameMessage(std::string(Phrase(61)), 1);
+    m_flags.PostGameMessage(std::string(Phrase(61)), 1);
 }
 
 void TEngineBridge::RefuseUnavailable() {
-    PostGameMessage(std::string(Phrase(61)), 1);
+    m_flags.PostGameMessage(std::string(Phrase(61)), 1);
 }
 
 void TEngineBridge::StopRunningCall() {
@@ -264,14 +227,15 @@ void TEngineBridge::SendEiStop() {
     });
 }
 
-bool TEngineBridge::GetEngineMove(int kind, const TBoard& board, int side, TMove& move, double seconds) {
+bool TEngineBridge::GetEngineMove(int kind, const TBoard& board, int side, TMove& move, double seconds,
+                                  TRequestStop& stop) {
     move = TMove{};
     if (kind < ekTrevalo || kind > ekMarrakItalian) return false;
     if (!Available(kind)) {
         RefuseUnavailable();
         return false;
     }
-    ClearEngineStopWord();
+    stop.ClearWord();
     auto rec = std::make_shared<TPluginRecord>();
     TBoard sent = board;
     // The Italian plug-in's board is turned, so that the side to move has colour 1.
@@ -290,9 +254,9 @@ bool TEngineBridge::GetEngineMove(int kind, const TBoard& board, int side, TMove
             getmove(&rec->EngineHostBoard, colour, seconds, rec->EngineStatusText.data(), &rec->playNow, 0, 0,
                     &rec->move);
         },
-        RequestGuard([rec] { std::atomic_ref<std::int32_t>(rec->playNow).store(1); }));
+        RequestGuard(stop, [rec] { std::atomic_ref<std::int32_t>(rec->playNow).store(1); }));
     if (outcome == TCallOutcome::Abandoned) Abandon(kind, "getmove");
-    if (outcome != TCallOutcome::Returned || StopAsked()) return false;
+    if (outcome != TCallOutcome::Returned || stop.Asked()) return false;
     const TGameType rules = RulesOf(kind);
     if (kind == ekMarrakItalian) {
         TMove described;
@@ -304,8 +268,8 @@ bool TEngineBridge::GetEngineMove(int kind, const TBoard& board, int side, TMove
     return MatchMoveByResult(board, after, side, rules, move);
 }
 
-bool TEngineBridge::ThinkOutsideEngine(const TBoard& board, int side, std::int32_t milliseconds,
-                                       TMove& move) {
+bool TEngineBridge::ThinkOutsideEngine(const TBoard& board, int side, std::int32_t milliseconds, TMove& move,
+                                       TRequestStop& stop) {
     move = TMove{};
     if (!Available(ekOskeen)) {
         RefuseUnavailable();
@@ -334,12 +298,12 @@ bool TEngineBridge::ThinkOutsideEngine(const TBoard& board, int side, std::int32
             // A move text is at most some 70 characters; read no further than 127.
             rec->reply = EngineCString(think(), 127);
         },
-        RequestGuard([this] { SendEiStop(); }));
+        RequestGuard(stop, [this] { SendEiStop(); }));
     // An analysis lasts until it is stopped, even when the engine returned before.
-    if (outcome == TCallOutcome::Returned && analysis) WaitForStop(call, StopAsked);
+    if (outcome == TCallOutcome::Returned && analysis) WaitForStop(call, [&stop] { return stop.Asked(); });
     m_oskeen->thinking = false;
     if (outcome == TCallOutcome::Abandoned) Abandon(ekOskeen, analysis ? "EI_Analyse" : "EI_Think");
-    if (outcome != TCallOutcome::Returned || analysis || StopAsked()) return false;
+    if (outcome != TCallOutcome::Returned || analysis || stop.Asked()) return false;
     return MatchEngineMoveText(board, side, RulesOf(ekOskeen), rec->reply, move);
 }
 
@@ -353,23 +317,21 @@ TStatusText TEngineBridge::StatusText() {
     return rec ? CopyStatusText(rec->EngineStatusText.data()) : TStatusText{};
 }
 
-void TEngineBridge::EngineInfoCallback(std::int32_t evaluation, std::int32_t depth, std::int32_t speed,
-                                       const char* bestLine, std::int32_t) {
-    const std::shared_ptr<TOskeenState> target = InfoTarget();
-    if (!target || !target->thinking.load()) return;
+void TEngineBridge::OutsideEngineInfo(std::int32_t evaluation, std::int32_t depth, std::int32_t speed,
+                                      const char* bestLine, TEngineInfoBox& info) {
+    if (!m_oskeen->thinking.load()) return;
     const std::string line = EngineCString(bestLine, 255);
-    const std::int64_t elapsed = ElapsedCentiseconds(target->thinkStart.load());
-    EngineInfo.Update(
-        [&](TEngineInfo& info) { ApplyOskeenInfo(info, evaluation, depth, speed, line, elapsed); });
+    const std::int64_t elapsed = ElapsedCentiseconds(m_oskeen->thinkStart.load());
+    info.Update([&](TEngineInfo& shown) { ApplyOskeenInfo(shown, evaluation, depth, speed, line, elapsed); });
 }
 
 // ---- start-up ---------------------------------------------------------------------------------
 
-void TEngineBridge::InitEngines(const TEngineMemory& memory) {
+void TEngineBridge::InitEngines(const TEngineOptionSettings& options, EI_Callback infoCallback) {
     for (int kind = ekTrevalo; kind <= ekMarrakItalian; ++kind) {
         const enginecommand_fn command = m_libs->enginecommand[kind];
         const getmove_fn getmove = m_libs->getmove[kind];
-        for (const std::string& text : SetUpCommands(kind, memory)) {
+        for (const std::string& text : SetUpCommands(kind, options)) {
             if (!Available(kind)) break;
             auto rec = std::make_shared<TPluginRecord>();
             ShortToCString(text, rec->command);
@@ -398,15 +360,14 @@ void TEngineBridge::InitEngines(const TEngineMemory& memory) {
             Abandon(kind, "getmove");
     }
     if (!Available(ekOskeen)) return;
-    SetInfoTarget(m_oskeen);
     auto rec = std::make_shared<TOskeenRecord>();
     const std::shared_ptr<TLibraryCall> call(rec, &rec->call);
     const TLibraries& l = *m_libs;
-    const int mb = memory.oskeenMB;
+    const int mb = options.oskeenMemory;
     const TCallOutcome outcome = Run(
         call,
-        [rec, init = l.eiInitialization, getName = l.eiGetName, mb] {
-            init(&TEngineBridge::EngineInfoCallback, mb);
+        [rec, init = l.eiInitialization, getName = l.eiGetName, mb, infoCallback] {
+            init(infoCallback, mb);
             const char* name = getName();
             rec->name = name ? EngineCString(name, EngineNameLimit) : std::string(DefaultOskeenName);
         },
@@ -415,14 +376,4 @@ void TEngineBridge::InitEngines(const TEngineMemory& memory) {
     if (outcome != TCallOutcome::Returned) return;
     std::lock_guard lock(m_mutex);
     m_oskeenName = rec->name;
-}
-
-TEngineBridge& ProgramEngineBridge() {
-    static TEngineBridge bridge;
-    return bridge;
-}
-
-void InitEngines(const TEngineMemory& memory) {
-    BuiltinEngine().SetHashSize(memory.vantorMB);
-    ProgramEngineBridge().InitEngines(memory);
 }

@@ -16,11 +16,14 @@
 //
 // Threads: Bind and InitEngines on the user-interface thread at start-up, while no request runs;
 // GetEngineMove and ThinkOutsideEngine on the engine thread or the engine-match thread, one at a
-// time; the stops, StatusText, Available and OskeenEngineName on any thread.
+// time; the stops, StatusText, Available, OskeenEngineName and OutsideEngineInfo on any thread.
 
 #include "app/core/engine_convert.h"
+#include "app/core/engine_options.h"
 #include "app/core/engine_seams.h"
 #include "app/core/library_call.h"
+#include "app/core/request_flags.h"
+#include "ei_api.h"
 
 #include <array>
 #include <atomic>
@@ -38,15 +41,6 @@ struct TEngineFiles {
 // The files in the run directory `appDir` (ending in "/"); Oskeen's in "../Engines/".
 TEngineFiles EngineFilesIn(const std::string& appDir);
 
-// The engines' memory settings in megabytes.
-struct TEngineMemory {
-    int vantorMB = 7;
-    int trevaloMB = 1;
-    int marrakMB = 8;
-    int marrakItalianMB = 8;
-    int oskeenMB = 1;
-};
-
 // How long an engine may take to answer its stop, or a set-up call to return, before it is given up.
 inline constexpr std::chrono::milliseconds AbandonGrace{2000};
 
@@ -63,7 +57,8 @@ void ApplyOskeenInfo(TEngineInfo& info, std::int32_t evaluation, std::int32_t de
 class TEngineBridge final : public IEngineBridge {
   public:
     using TDiagnostics = std::function<void(const std::string&)>;
-    TEngineBridge();
+    // An engine given up or unavailable is said as "Error" in the information panel, through `flags`.
+    explicit TEngineBridge(TRequestFlags& flags);
     TEngineBridge(const TEngineBridge&) = delete;
     TEngineBridge& operator=(const TEngineBridge&) = delete;
     ~TEngineBridge() override;
@@ -73,10 +68,11 @@ class TEngineBridge final : public IEngineBridge {
     // the export. Replaces an earlier binding.
     void Bind(const TEngineFiles& files, TDiagnostics diagnostics = {});
     // The set-up of every available engine, in this order: Trevalo, Marrak and Marrak Italian get
-    // their commands and a warm-up move request of 0.1 s on the start position; then Oskeen is
-    // initialised and names itself. Replies are not read. A library that has not returned 2 s after
-    // a call began is abandoned and its engine unavailable.
-    void InitEngines(const TEngineMemory& memory);
+    // their commands (SetUpCommands, engine_options.h) and a warm-up move request of 0.1 s on the
+    // start position; then Oskeen is initialised with its memory, and `infoCallback` for its search
+    // information, and names itself. Replies are not read. A library that has not returned 2 s
+    // after a call began is abandoned and its engine unavailable.
+    void InitEngines(const TEngineOptionSettings& options, EI_Callback infoCallback);
 
     // Kind 0, the built-in engine, always is.
     bool Available(int kind) const;
@@ -88,18 +84,20 @@ class TEngineBridge final : public IEngineBridge {
 
     // A plug-in move (kinds 2, 3, 4) for `side` on `board`: false when the engine gave no legal
     // move, was stopped, threw, or is unavailable.
-    bool GetEngineMove(int kind, const TBoard& board, int side, TMove& move, double seconds) override;
+    bool GetEngineMove(int kind, const TBoard& board, int side, TMove& move, double seconds,
+                       TRequestStop& stop) override;
     // An Oskeen move within `milliseconds`, or an analysis until stopped (AnalysisBudget), which
     // gives no move.
-    bool ThinkOutsideEngine(const TBoard& board, int side, std::int32_t milliseconds, TMove& move) override;
+    bool ThinkOutsideEngine(const TBoard& board, int side, std::int32_t milliseconds, TMove& move,
+                            TRequestStop& stop) override;
     void StopOutsideEngine() override;
     void StopRunningCall() override;
     // A copy of the running (or last) plug-in request's status text, its last byte zero.
     TStatusText StatusText() override;
 
-    // The callback handed to EI_Initialization. Ignored while no Oskeen request runs.
-    static void EngineInfoCallback(std::int32_t evaluation, std::int32_t depth, std::int32_t speed,
-                                   const char* bestLine, std::int32_t extra);
+    // What the callback handed to EI_Initialization brings. Ignored while no Oskeen request runs.
+    void OutsideEngineInfo(std::int32_t evaluation, std::int32_t depth, std::int32_t speed,
+                           const char* bestLine, TEngineInfoBox& info) override;
 
     struct TOskeenState;
 
@@ -110,13 +108,14 @@ class TEngineBridge final : public IEngineBridge {
     struct TOskeenRecord;
 
     TCallOutcome Run(const std::shared_ptr<TLibraryCall>& call, std::function<void()> body, TCallGuard guard);
-    TCallGuard RequestGuard(std::function<void()> onStop) const;
+    TCallGuard RequestGuard(const TRequestStop& stop, std::function<void()> onStop) const;
     TCallGuard SetUpGuard() const;
     // Marks `kind` unavailable after it failed to return; tells the user once.
     void Abandon(int kind, const char* what);
     void RefuseUnavailable();
     void SendEiStop();
 
+    TRequestFlags& m_flags;
     std::unique_ptr<TLibraries> m_libs;
     std::array<std::atomic<bool>, 5> m_available{};
     std::atomic<std::chrono::milliseconds> m_grace{AbandonGrace};
@@ -129,9 +128,3 @@ class TEngineBridge final : public IEngineBridge {
 
     std::shared_ptr<TOskeenState> m_oskeen;
 };
-
-// The program's bridge.
-TEngineBridge& ProgramEngineBridge();
-// Start-up: the built-in engine's table from its memory setting, then the set-up of the program's
-// bridge.
-void InitEngines(const TEngineMemory& memory);

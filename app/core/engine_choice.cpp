@@ -71,8 +71,9 @@ int FreeMemoryMB(std::uint64_t totalPhysicalBytes) {
     return static_cast<int>(std::min<std::uint64_t>(mb, 0x7FFFFFFF));
 }
 
-bool MemoryFits(const TEngineOptionSettings& o, int freeMB) {
-    const std::int64_t sum = std::int64_t(o.vantorMemory) + o.oskeenMemory + o.trevaloMemory +
-                             o.marrakMemory + o.marrakItalianMemory;
+bool MemoryFits(const TEngineOptionSettings& options, int freeMB) {
+    std::int64_t sum = 0;
+    for (const TEngineOption& o : EngineOptions)
+        if (o.type == TEngineOptionType::Megabytes) sum += options.*o.value;
     return sum <= freeMB;
 }

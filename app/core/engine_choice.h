@@ -3,8 +3,8 @@
 // choice it makes with the checked level (SelectEngineForVariant); the memory limit of the
 // engines' settings. Qt-free, any thread.
 
+#include "app/core/engine_options.h"
 #include "app/core/engine_state.h"
-#include "app/core/settings.h"
 #include "rules/board.h"
 #include "rules/game.h"
 

@@ -1,12 +1,8 @@
 #include "app/core/engine_match.h"
 
-#include "app/core/engine_requests.h"
-#include "app/core/game_clock.h"
-#include "app/core/game_end.h"
-#include "app/core/game_session.h"
+#include "app/core/application.h"
 #include "app/core/game_tree_edit.h"
 #include "app/core/language.h"
-#include "app/core/request_flags.h"
 #include "app/core/score_text.h"
 #include "rules/movegen.h"
 
@@ -19,10 +15,6 @@ bool SameFile(const std::string& a, const std::string& b) {
     const auto ca = std::filesystem::weakly_canonical(a, ea);
     const auto cb = std::filesystem::weakly_canonical(b, eb);
     return !ea && !eb && ca == cb;
-}
-
-bool Stopped() {
-    return EngineRequestStopped();
 }
 } // namespace
 
@@ -76,25 +68,26 @@ void NewAutoPlayGame(TGame& g, TGameType variant, std::int32_t clock) {
     g.header.nodeToShow = static_cast<std::uint16_t>(MainLineEnd(g));
 }
 
-TGameEnd PlayAutoPlayGame(const TEngineSettings& first, const TEngineSettings& second) {
-    TGameSession& session = GameSession();
+TGameEnd PlayAutoPlayGame(TApplication& app, const TEngineSettings& first, const TEngineSettings& second) {
+    TGameSession& session = app.Session();
+    TEngineService& engines = app.Engines();
     for (;;) {
-        if (CheckGameOver(true)) return TGameEnd::Over;
+        if (CheckGameOver(app.GameEnd(), true)) return TGameEnd::Over;
         const TSessionSnapshot at = session.Snapshot();
         TMoveList legal;
         FindMoves(at.board, at.side, legal, at.variant);
         const TEngineSettings& player = at.side == 0 ? first : second;
-        const bool made = ComputeEngineMove(CaptureEngineRequest(player));
+        const bool made = engines.ComputeEngineMove(engines.CaptureEngineRequest(player));
         if (made && legal.size() > 1) {
-            const TEngineInfo info = EngineInfo.Snapshot();
+            const TEngineInfo info = app.EngineInfo().Snapshot();
             const std::string comment =
                 ScoreRangeText(info.Score, info.Bound, player.Kind) + "/" + info.Depth + " - " + info.Time;
             TGameLock lock = session.Lock();
             session.EditGame(lock).commentAfter[session.CurrentNode()] = comment;
-            RequestPanelRefresh();
+            app.Flags().RequestPanelRefresh();
         }
         // A stop between moves stays: the next move would end at once anyway.
-        if (Stopped()) return TGameEnd::Stopped;
+        if (engines.EngineRequestStopped()) return TGameEnd::Stopped;
         // An engine that gives no move would hand its turn to the other engine.
         if (!made) return TGameEnd::NoMove;
     }
@@ -123,8 +116,10 @@ bool TEngineMatch::Prepare(const std::string& source, const std::string& destina
 }
 
 void TEngineMatch::Run(const TEngineSettings& a, const TEngineSettings& b, const TMatchOptions& options) {
-    AutoPlayActive = 1;
-    TGameSession& session = GameSession();
+    TRequestFlags& flags = m_app.Flags();
+    TGameClocks& clocks = m_app.Clocks();
+    flags.AutoPlayActive = 1;
+    TGameSession& session = m_app.Session();
     const TGameType variant = session.CurrentVariant();
     const int games = std::min(options.games, static_cast<int>(IndexRecordCount(m_source)));
     auto game = std::make_unique<TGame>();
@@ -139,30 +134,30 @@ void TEngineMatch::Run(const TEngineSettings& a, const TEngineSettings& b, const
             NewAutoPlayGame(*game, variant, options.clock);
             {
                 TGameLock lock = session.Lock();
-                SetClocks(options.clock, options.clock);
+                clocks.SetClocks(options.clock, options.clock);
                 if (!session.LoadGame(*game)) break;
             }
-            RequestRedraw(1);
-            RequestPanelRefresh();
-            StartClock();
+            flags.RequestRedraw(1);
+            flags.RequestPanelRefresh();
+            clocks.StartClock(session);
             const int aSide = pair == 0 ? 0 : 1;
-            const TGameEnd how = pair == 0 ? PlayAutoPlayGame(a, b) : PlayAutoPlayGame(b, a);
-            ClockRunning = 0;
+            const TGameEnd how = pair == 0 ? PlayAutoPlayGame(m_app, a, b) : PlayAutoPlayGame(m_app, b, a);
+            clocks.ClockRunning = 0;
             const std::shared_ptr<const TGame> played = session.SnapshotWithGame().game;
             CountResult(m_tally, played->header.result, aSide, variant);
-            PostGameMessage(TallyText(m_tally), 1);
+            flags.PostGameMessage(TallyText(m_tally), 1);
             auto stored = std::make_unique<TGame>(*played);
             if (WriteGame(*stored, 0, m_destination, true) != TDbStatus::Ok) {
-                PostGameMessage(std::string(Phrase(61)), 1);
+                flags.PostGameMessage(std::string(Phrase(61)), 1);
                 end = true;
             } else {
                 ++m_stored;
                 ++m_destination.gameCount;
             }
-            if (how != TGameEnd::Over || Stopped()) end = true;
+            if (how != TGameEnd::Over || m_app.Engines().EngineRequestStopped()) end = true;
         }
     }
     CloseDatabase(m_source);
     CloseDatabase(m_destination);
-    AutoPlayActive = 0;
+    flags.AutoPlayActive = 0;
 }

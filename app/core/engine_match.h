@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+class TApplication;
+
 struct TMatchOptions {
     int games = 100;            // source games played, each twice
     std::int32_t clock = 60000; // each side's clock at the start of a game, centiseconds
@@ -46,15 +48,16 @@ enum class TGameEnd {
     Stopped, // the match was stopped
     NoMove,  // an engine made no move (it failed, or gave an illegal one)
 };
-// Plays the session's game on from its position, `first` moving for side 0 and `second` for side 1,
-// each move with the comment "score/depth - time" where the position had a choice.
-TGameEnd PlayAutoPlayGame(const TEngineSettings& first, const TEngineSettings& second);
+// Plays the game of `app`'s session on from its position, `first` moving for side 0 and `second` for
+// side 1, each move with the comment "score/depth - time" where the position had a choice.
+TGameEnd PlayAutoPlayGame(TApplication& app, const TEngineSettings& first, const TEngineSettings& second);
 
 class TEngineMatch {
   public:
-    // The messages of the match's two databases go to `prompt` (not owned; none: silent), from the
-    // thread that runs the match; it must outlive Run.
-    explicit TEngineMatch(IUserPrompt* prompt = nullptr) {
+    // The match plays on `app`'s game session with its engines. The messages of the match's two
+    // databases go to `prompt` (not owned; none: silent), from the thread that runs the match; it
+    // must outlive Run.
+    explicit TEngineMatch(TApplication& app, IUserPrompt* prompt = nullptr) : m_app(app) {
         m_source.prompt = prompt;
         m_destination.prompt = prompt;
     }
@@ -74,6 +77,7 @@ class TEngineMatch {
     int GamesStored() const { return m_stored; }
 
   private:
+    TApplication& m_app;
     TGameDatabase m_source, m_destination;
     TMatchTally m_tally;
     int m_stored = 0;

@@ -1,9 +1,9 @@
 #pragma once
-// The engine state of the main program: the chosen engine with its level, the information shown of
-// a running engine, and the request flags of the engine buttons.
-// EngineSettings is written by the user-interface thread only, between requests; a request works on
-// the copy taken when it starts. EngineInfo is written by the engine thread and read by the timer,
-// always whole and under its lock.
+// The engine state of the main program: the chosen engine with its level, and the information shown
+// of a running engine. The application object (application.h) holds one of each: EngineSettings is
+// written by the user-interface thread only, between requests, and a request works on the copy taken
+// when it starts; EngineInfo is written by the engine thread and read by the timer, always whole and
+// under its lock.
 
 #include <atomic>
 #include <cstdint>
@@ -32,13 +32,9 @@ struct TLevelRow {
     std::uint16_t scoreMargin;
 };
 constexpr TLevelRow LevelTable[5] = {{98, 0}, {14, 5}, {12, 15}, {10, 25}, {8, 35}};
-constexpr int AnalysisDepth = 98;
-constexpr std::int64_t AnalysisBudget = 100000000; // centiseconds: until stopped
 
 // Sets MaxDepth and ScoreMargin from the level table; a level above 4 counts as 4.
 void ApplyLevel(TEngineSettings& s);
-
-extern TEngineSettings EngineSettings;
 
 // What the main window shows of a running engine.
 struct TEngineInfo {
@@ -82,4 +78,3 @@ class TEngineInfoBox {
     std::atomic<bool> m_new{false};
     std::atomic<std::uint32_t> m_starts{0};
 };
-extern TEngineInfoBox EngineInfo;

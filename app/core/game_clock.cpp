@@ -1,15 +1,9 @@
 #include "app/core/game_clock.h"
 
-#include "app/core/game_end.h"
 #include "app/core/game_session.h"
 #include "rules/clock.h"
 
-std::array<std::atomic<std::int32_t>, 2> Clocks{30000, 30000};
-std::atomic<std::uint8_t> ClockRunning{0};
-std::atomic<std::int64_t> ClockStamp{0};
-
-void StartClock() {
-    TGameSession& session = GameSession();
+void TGameClocks::StartClock(const TGameSession& session) {
     TGameLock lock = session.Lock();
     // A game that has ended runs no clock, whoever moves in it.
     if (session.CurrentGame(lock).header.result != grNone) {
@@ -20,7 +14,7 @@ void StartClock() {
     ClockRunning = 1;
 }
 
-void SetClocks(std::int32_t side0, std::int32_t side1) {
+void TGameClocks::SetClocks(std::int32_t side0, std::int32_t side1) {
     Clocks[0] = side0;
     Clocks[1] = side1;
 }
@@ -29,7 +23,7 @@ std::string ClockLabelFor(std::int32_t side0, std::int32_t side1) {
     return FormatClock(side0).substr(1) + " " + FormatClock(side1).substr(1);
 }
 
-bool RunClockStep(int side) {
+bool TGameClocks::Step(int side) {
     if (!ClockRunning) return false;
     const std::int64_t now = NowCentiseconds();
     const std::int64_t e = now - ClockStamp.exchange(now);
@@ -41,6 +35,5 @@ bool RunClockStep(int side) {
     }
     ClockRunning = 0;
     clock = 0;
-    RecordLossOnTime(side & 1);
     return true;
 }

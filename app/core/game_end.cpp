@@ -1,11 +1,9 @@
 #include "app/core/game_end.h"
 
-#include "app/core/engine_state.h"
 #include "app/core/game_clock.h"
 #include "app/core/game_session.h"
 #include "app/core/language.h"
 #include "app/core/request_flags.h"
-#include "app/core/shell_state.h"
 #include "rules/movegen.h"
 
 #include <algorithm>
@@ -66,12 +64,9 @@ bool IsMoveLimitDraw(const TGame& g, int node, TGameType variant) {
     return PliesSinceProgress(g, node, variant) >= VariantTraits(variant).drawPlies;
 }
 
-bool CheckGameOver() {
-    return CheckGameOver(Shell.AnalysisMode.load() == 0);
-}
-
-bool CheckGameOver(bool playMode) {
-    TGameSession& session = GameSession();
+bool CheckGameOver(const TGameEndScope& scope, bool playMode) {
+    TGameSession& session = scope.session;
+    TRequestFlags& flags = scope.flags;
     TGameLock lock = session.Lock();
     const TGameType variant = session.CurrentVariant();
     const TBoard board = session.CurrentBoard();
@@ -82,49 +77,55 @@ bool CheckGameOver(bool playMode) {
     FindMoves(board, side, moves, variant);
     bool over = moves.empty();
     std::uint8_t& result = game.header.result;
-    if (result != grNone && AutoPlayActive.load()) over = true;
+    if (result != grNone && flags.AutoPlayActive.load()) over = true;
     if (playMode && result == grNone) {
         if (moves.empty()) {
             const bool white = SideIsWhite(side, variant);
             result = white ? grBlackWins : grWhiteWins;
-            PostGameMessage(std::string(Phrase(white ? 54 : 55)), 0);
-            RequestPanelRefresh();
+            flags.PostGameMessage(std::string(Phrase(white ? 54 : 55)), 0);
+            flags.RequestPanelRefresh();
         }
         // After the no-move test: its draw replaces a result set just above.
         if (IsThreefoldRepetition(game, node, board, side, variant) || IsMoveLimitDraw(game, node, variant)) {
             over = true;
             result = grDraw;
-            PostGameMessage(std::string(Phrase(147)), 0);
-            RequestPanelRefresh();
+            flags.PostGameMessage(std::string(Phrase(147)), 0);
+            flags.RequestPanelRefresh();
         }
     }
     // The clock runs until the game ends, however it ended or whether it came with its result.
-    if (playMode && result != grNone) ClockRunning = 0;
+    if (playMode && result != grNone) scope.clocks.ClockRunning = 0;
     return over;
 }
 
-void RecordLossOnTime(int side) {
-    TGameSession& session = GameSession();
+void RecordLossOnTime(const TGameEndScope& scope, int side) {
+    TGameSession& session = scope.session;
     TGameLock lock = session.Lock();
     std::uint8_t& result = session.EditGame(lock).header.result;
     if (result != grNone) return;
     result = SideIsWhite(side, session.CurrentVariant()) ? grBlackOnTime : grWhiteOnTime;
-    RequestPanelRefresh();
-    PostGameMessage(std::string(Phrase(62)), 0);
+    scope.flags.RequestPanelRefresh();
+    scope.flags.PostGameMessage(std::string(Phrase(62)), 0);
 }
 
-bool OfferDraw(std::mt19937& coin) {
-    TGameSession& session = GameSession();
+bool RunClockStep(const TGameEndScope& scope, int side) {
+    if (!scope.clocks.Step(side)) return false;
+    RecordLossOnTime(scope, side & 1);
+    return true;
+}
+
+bool OfferDraw(const TGameEndScope& scope, bool playMode, int engineBound, std::mt19937& coin) {
+    TGameSession& session = scope.session;
     TGameLock lock = session.Lock();
     std::uint8_t& result = session.EditGame(lock).header.result;
-    if (Shell.AnalysisMode.load() != 0 || result != grNone) return false;
+    if (!playMode || result != grNone) return false;
     TPieceCount count;
     CountPieces(session.CurrentBoard(), count);
-    const int bound = EngineInfo.Snapshot().Bound;
-    if (count.all > 8 || bound >= 5 || std::uniform_int_distribution<int>(0, 1)(coin) != 1) return false;
+    if (count.all > 8 || engineBound >= 5 || std::uniform_int_distribution<int>(0, 1)(coin) != 1)
+        return false;
     result = grDraw;
-    ClockRunning = 0;
-    PostGameMessage(std::string(Phrase(147)), 0);
-    RequestPanelRefresh();
+    scope.clocks.ClockRunning = 0;
+    scope.flags.PostGameMessage(std::string(Phrase(147)), 0);
+    scope.flags.RequestPanelRefresh();
     return true;
 }

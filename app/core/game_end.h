@@ -7,6 +7,19 @@
 
 #include <cstdint>
 #include <random>
+#include <vector>
+
+class TGameSession;
+class TRequestFlags;
+class TGameClocks;
+
+// What the end of a game changes: the session's game, the request flags (the panel refresh, the
+// message) and the clocks, which stop.
+struct TGameEndScope {
+    TGameSession& session;
+    TRequestFlags& flags;
+    TGameClocks& clocks;
+};
 
 // The result codes (grNone ...) and SideIsWhite come from rules/game.h.
 
@@ -23,15 +36,17 @@ bool IsMoveLimitDraw(const TGame& g, int node, TGameType variant);
 // On the game session: true when the side to move has no legal move, or, in play mode, a
 // draw rule applies, or an engine match has a result. In play mode with no result yet it sets the
 // result and posts the message; in play mode it stops the clock of a game that has a result. Any
-// thread.
-bool CheckGameOver();
-// The same for a request that took its mode when it started.
-bool CheckGameOver(bool playMode);
+// thread; a request passes the mode it took when it started.
+bool CheckGameOver(const TGameEndScope& scope, bool playMode);
 
 // The clock of the side to move ran out: the other side wins on time, unless the game already has
 // a result. Timer only.
-void RecordLossOnTime(int side);
+void RecordLossOnTime(const TGameEndScope& scope, int side);
+// One tick of the clock of `side` (TGameClocks::Step) and, when it ran out, the loss on time. The
+// caller holds the game session's lock. True when the clock ran out on this tick.
+bool RunClockStep(const TGameEndScope& scope, int side);
 
-// The engine accepts a draw when at most 8 pieces remain, its last score is below 5 and the coin
-// says so; play mode with no result only. Returns true when accepted (the clock then stops).
-bool OfferDraw(std::mt19937& coin);
+// The engine accepts a draw when at most 8 pieces remain, its last score (`engineBound`) is below 5
+// and the coin says so; play mode with no result only. Returns true when accepted (the clock then
+// stops).
+bool OfferDraw(const TGameEndScope& scope, bool playMode, int engineBound, std::mt19937& coin);

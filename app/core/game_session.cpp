@@ -1,12 +1,14 @@
 #include "app/core/game_session.h"
 
+#include "app/core/builtin_engine.h"
+#include "gamedb/user_prompt.h"
+#include "rules/endgame_db.h"
 #include "rules/movegen.h"
-#include "rules/variant_state.h"
 
 #include <cassert>
 
 TGameSession::TGameSession() : m_game(std::make_unique<TGame>()) {
-    NewGame(StartPositionOf(::CurrentVariant.load()), 0);
+    NewGame(StartPositionOf(CurrentVariant()), 0);
 }
 
 int TGameSession::CurrentNode() const {
@@ -25,7 +27,7 @@ int TGameSession::SideToMove() const {
 }
 
 TGameType TGameSession::CurrentVariant() const {
-    return ::CurrentVariant.load();
+    return m_variant.load();
 }
 
 TSessionSnapshot TGameSession::Snapshot() const {
@@ -116,10 +118,32 @@ bool TGameSession::LoadGame(const TGame& game) {
 
 void TGameSession::SetVariant(TGameType variant) {
     if (!IsValidVariant(variant)) return;
-    // Outside the lock: it opens files, and no request runs meanwhile.
-    SetGameVariant(variant);
-    TGameLock lock = Lock();
-    m_game->header.variant = variant;
+    {
+        TGameLock lock = Lock();
+        m_variant = variant;
+        m_game->header.variant = variant;
+    }
+    // Outside the lock: they open files, and no request runs meanwhile.
+    if (m_users.engine) m_users.engine->ClearHashTable();
+    OpenBook(variant);
+    // The book and the endgame database are two openers side by side; neither calls the other.
+    if (m_users.endgameDatabase) OpenEndgameDatabase(variant);
+}
+
+void TGameSession::SetVariantUsers(const TVariantUsers& users) {
+    m_users = users;
+}
+
+void TGameSession::SetBookPrompt(IUserPrompt* prompt) {
+    m_bookPrompt = prompt;
+}
+
+void TGameSession::ReopenBook() {
+    OpenBook(CurrentVariant());
+}
+
+void TGameSession::OpenBook(TGameType variant) {
+    if (m_users.openBook) m_users.openBook(variant, m_bookPrompt ? *m_bookPrompt : SilentPrompt());
 }
 
 TAddMoveResult TGameSession::PlayEngineMove(const TSessionSnapshot& from, const TMove& move) {
@@ -128,9 +152,4 @@ TAddMoveResult TGameSession::PlayEngineMove(const TSessionSnapshot& from, const 
         CurrentVariant() != from.variant)
         return {};
     return PlayMove(move, true);
-}
-
-TGameSession& GameSession() {
-    static TGameSession session;
-    return session;
 }

@@ -2,7 +2,7 @@
 // The game of the main window and its one owner: the game record (CurrentGame), the node whose
 // position the board shows (CurrentNode), that position (CurrentBoard) with its side to move
 // (SideToMove), the variant they are played in (CurrentVariant), and the lock that guards them.
-// One instance, GameSession().
+// The program's is the application object's (application.h).
 //
 // Invariant, kept by every operation: CurrentBoard and SideToMove are the position at CurrentNode
 // (the game's start position with the moves from the root replayed), and CurrentGame's variant byte
@@ -21,15 +21,20 @@
 //   It is never held across an engine call or a wait for the engine: the engine thread takes it
 //   to make its move, so a holder waiting for the engine would wait for ever.
 //
-// The variant itself is the process-wide CurrentVariant of rules/variant_state, which the rules'
-// named wrappers read; SetVariant is the only writer of it in the program, and only while no engine
-// request runs.
+// The session owns the variant: code below the shell is given it as an argument. SetVariant is the
+// one change of it in the program, made only while no engine request runs; the session then tells
+// the variant's users below it (TVariantUsers).
 
 #include "app/core/game_tree_edit.h"
 #include "rules/game.h"
 
+#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+
+class TBuiltinEngine;
+class IUserPrompt;
 
 using TGameLock = std::unique_lock<std::recursive_mutex>;
 
@@ -40,6 +45,15 @@ struct TSessionSnapshot {
     int node = 0;
     TGameType variant = gtRussian;
     std::shared_ptr<const TGame> game; // SnapshotWithGame only
+};
+
+// What a change of variant sets off below the session, told in this order: the built-in engine's
+// hash table is emptied, the variant's opening book opened (the program's: OpeningBook().Open, with
+// the session's book prompt), then the variant's endgame database. Each that is absent is skipped.
+struct TVariantUsers {
+    TBuiltinEngine* engine = nullptr;
+    std::function<void(TGameType variant, IUserPrompt& prompt)> openBook;
+    bool endgameDatabase = false;
 };
 
 class TGameSession {
@@ -79,10 +93,16 @@ class TGameSession {
     // Takes a copy of `game` and shows its node to show, or the root when that is not a usable node.
     // False, and nothing changes, when the game's variant is not CurrentVariant: switch it first.
     bool LoadGame(const TGame& game);
-    // Switches the variant (SetGameVariant: board size, hash table, book, endgame database) and the
-    // game's variant byte; the game and position stay. Only while no engine request runs. An invalid
-    // variant changes nothing.
+    // Switches the variant and the game's variant byte, then tells the variant's users (hash table,
+    // book, endgame database); the game and position stay. Only while no engine request runs. An
+    // invalid variant changes nothing.
     void SetVariant(TGameType variant);
+    // Who hears of a change of variant. Set by the session's owner while no engine request runs.
+    void SetVariantUsers(const TVariantUsers& users);
+    // Where the book's messages go (nothing: nowhere); its window may come and go.
+    void SetBookPrompt(IUserPrompt* prompt);
+    // Opens the current variant's book again, after its settings changed.
+    void ReopenBook();
 
     // ---- the engine thread ----
     // The engine's answer to the position of `from`: played silently (PlayMove) when the game still
@@ -91,6 +111,7 @@ class TGameSession {
 
   private:
     bool IsLegal(const TMove& move) const;
+    void OpenBook(TGameType variant);
 
     mutable std::recursive_mutex m_mutex;
     // The record is large (about 115 KB): on the heap.
@@ -98,7 +119,8 @@ class TGameSession {
     int m_node = 0;
     TBoard m_board{};
     int m_side = 0;
+    // Read by the engine thread while it searches; written under the lock.
+    std::atomic<TGameType> m_variant{gtRussian};
+    TVariantUsers m_users; // user-interface thread
+    IUserPrompt* m_bookPrompt = nullptr;
 };
-
-// The process's session.
-TGameSession& GameSession();

@@ -23,10 +23,13 @@ class ITickView {
     virtual void ShowEngineInfo(const TEngineInfo& info, int engineKind) = 0;
 };
 
+class TApplication;
+
 // The tick's memory between ticks: the clock label's text and the plug-in line last read. The
-// main window owns one.
+// main window owns one, on the application it is given.
 class TMainTimer {
   public:
+    explicit TMainTimer(TApplication& app) : m_app(app) {}
     void RunMainTimerTick(ITickView& view);
     // The label changes only when its text does.
     void UpdateClockLabel(ITickView& view);
@@ -36,6 +39,7 @@ class TMainTimer {
     const std::string& ClockLabelText() const { return m_clockLabelText; }
 
   private:
+    TApplication& m_app;
     std::string m_clockLabelText;
     TSavedStatusText m_savedStatus;
     std::uint32_t m_savedStatusStart = 0; // the request whose line m_savedStatus holds

@@ -1,12 +1,9 @@
 #include "app/core/move_sound.h"
 
-#include "app/core/shell_state.h"
 #include "platform/file_io.h"
 #include "platform/sound.h"
 
-std::vector<std::uint8_t> MoveSoundData;
-
-bool LoadMoveSound(const std::string& path) {
+bool TMoveSound::LoadMoveSound(const std::string& path) {
     MoveSoundData.clear();
     // A short click; a file this large is not the program's sound and is not read into memory.
     constexpr std::size_t maxBytes = 16u << 20;
@@ -19,6 +16,6 @@ bool LoadMoveSound(const std::string& path) {
     return true;
 }
 
-void PlayMoveSound() {
-    if (Shell.SoundOn && !MoveSoundData.empty()) PlayWave(MoveSoundData.data(), MoveSoundData.size());
+void TMoveSound::PlayMoveSound(bool soundOn) const {
+    if (soundOn && !MoveSoundData.empty()) PlayWave(MoveSoundData.data(), MoveSoundData.size());
 }

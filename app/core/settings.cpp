@@ -65,11 +65,8 @@ void ReadShellSettings(const TIniFile& ini, TShellSettings& s) {
         e.useBook[i] = ini.ReadBool(kEngines, VariantKey(i) + "UseBook", e.useBook[i]);
     for (int i = 0; i < VariantCount; ++i)
         e.book[i] = ini.ReadString(kEngines, VariantKey(i) + "Book", e.book[i]);
-    e.vantorMemory = ini.ReadInteger(kEngines, "VantorMemory", e.vantorMemory);
-    e.trevaloMemory = ini.ReadInteger(kEngines, "TrevaloMemory", e.trevaloMemory);
-    e.oskeenMemory = ini.ReadInteger(kEngines, "OskeenMemory", e.oskeenMemory);
-    e.marrakMemory = ini.ReadInteger(kEngines, "MarrakMemory", e.marrakMemory);
-    e.marrakItalianMemory = ini.ReadInteger(kEngines, "MarrakItalianMemory", e.marrakItalianMemory);
+    for (const TEngineOption& o : EngineOptions)
+        e.*o.value = ini.ReadInteger(kEngines, o.iniKey, e.*o.value);
     for (int i = 0; i < VariantCount; ++i)
         e.engine[i] = ini.ReadInteger(kEngines, VariantKey(i), e.engine[i]);
     ReadFontSetting(ini, "GameFont", s.gameFont);
@@ -94,11 +91,8 @@ void WriteShellSettings(TIniFile& ini, const TShellSettings& s) {
     const TEngineOptionSettings& e = s.engines;
     for (int i = 0; i < VariantCount; ++i)
         ini.WriteInteger(kEngines, VariantKey(i), e.engine[i]);
-    ini.WriteInteger(kEngines, "VantorMemory", e.vantorMemory);
-    ini.WriteInteger(kEngines, "TrevaloMemory", e.trevaloMemory);
-    ini.WriteInteger(kEngines, "OskeenMemory", e.oskeenMemory);
-    ini.WriteInteger(kEngines, "MarrakMemory", e.marrakMemory);
-    ini.WriteInteger(kEngines, "MarrakItalianMemory", e.marrakItalianMemory);
+    for (const TEngineOption& o : EngineOptions)
+        ini.WriteInteger(kEngines, o.iniKey, e.*o.value);
     for (int i = 0; i < VariantCount; ++i)
         ini.WriteBool(kEngines, VariantKey(i) + "UseBook", e.useBook[i]);
     for (int i = 0; i < VariantCount; ++i)

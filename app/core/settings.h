@@ -3,6 +3,7 @@
 // The shell reads the file once at start-up and writes it once at shutdown; the dialogs only
 // change the values in memory. User-interface thread only.
 
+#include "app/core/engine_options.h"
 #include "app/core/ini_file.h"
 #include "rules/variant_traits.h"
 
@@ -15,25 +16,6 @@ struct TFontSetting {
     int charSet = 1; // 0..255
     int size = 10;   // points, > 0
     bool operator==(const TFontSetting&) const = default;
-};
-
-// Item 1 of a variant's engine box where the variant has a plug-in engine of its own (Oskeen,
-// Trevalo, Marrak Italian), else item 0, the built-in engine.
-constexpr TPerVariant<int> DefaultEngineItems() {
-    TPerVariant<int> items{};
-    for (const TGameType v : {gtRussian, gtEnglish, gtItalian})
-        items[v - 1] = 1;
-    return items;
-}
-
-// The values of the engine-options dialog, kept here until that dialog binds to them; one of each
-// per variant, Russian .. Czech.
-struct TEngineOptionSettings {
-    TPerVariant<bool> useBook = PerVariant(true);
-    TPerVariant<std::string> book;
-    int vantorMemory = 7, trevaloMemory = 1, oskeenMemory = 1, marrakMemory = 8, marrakItalianMemory = 8;
-    TPerVariant<int> engine = DefaultEngineItems(); // item index of each variant's engine box
-    bool operator==(const TEngineOptionSettings&) const = default;
 };
 
 struct TShellSettings {

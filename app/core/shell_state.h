@@ -1,8 +1,8 @@
 #pragma once
-// Process-wide state of the shell: the display settings and the modes (the game and the position
-// shown belong to the game session, game_session.h). Written on the user-interface thread. The
-// atomics are also read by the engine thread (the move sound, the mode); the others belong to the
-// user-interface thread alone.
+// The shell's display settings and modes (the game and the position shown belong to the game
+// session, game_session.h), one instance owned by the application object (application.h). Written
+// on the user-interface thread. The atomics are also read by the engine thread (the move sound, the
+// mode); the others belong to the user-interface thread alone.
 
 #include "rules/board.h"
 
@@ -36,8 +36,10 @@ struct TShellState {
     std::string CaptureSeparator = ":"; // ":" or "x"
     bool FullNotation = false;
     std::array<std::string, 4> PiecePictures; // indexed by the pc values above
+    // The program's resources (the about picture, the move sound); empty: "Resources" next to the
+    // executable. Tests point it at the run directory.
+    std::string ResourceDir;
 };
-extern TShellState Shell;
 
 // The four default file names below AppDir, in the order above.
 std::array<std::string, 4> DefaultPiecePictures(const std::string& appDir);

@@ -15,7 +15,7 @@
 const char* const AboutMailAddress = "quillan@vantor.example";
 const char* const AboutWebAddress = "https://vantor.example/quillan";
 
-TAboutBox::TAboutBox(QWidget* parent) : TModalDialog(parent) {
+TAboutBox::TAboutBox(IShellPrompts& prompts, QWidget* parent) : TModalDialog(parent), m_prompts(prompts) {
     setObjectName("AboutBox");
     setWindowTitle("About");
     ProgramIcon = new QLabel(this);
@@ -80,8 +80,8 @@ bool TAboutBox::eventFilter(QObject* watched, QEvent* event) {
             f.setUnderline(event->type() == QEvent::Enter);
             link->setFont(f);
         } else if (event->type() == QEvent::MouseButtonPress) {
-            ShellPrompts().OpenUrl(link == Label1 ? QString("mailto:") + AboutMailAddress
-                                                  : QString(AboutWebAddress));
+            m_prompts.OpenUrl(link == Label1 ? QString("mailto:") + AboutMailAddress
+                                             : QString(AboutWebAddress));
             return true;
         }
     }

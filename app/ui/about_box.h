@@ -6,6 +6,7 @@
 #include "app/ui/modal_dialog.h"
 
 class QLabel;
+class IShellPrompts;
 class QPushButton;
 
 extern const char* const AboutMailAddress;
@@ -14,7 +15,8 @@ extern const char* const AboutWebAddress;
 class TAboutBox : public TModalDialog {
     Q_OBJECT
   public:
-    explicit TAboutBox(QWidget* parent = nullptr);
+    // Opens its links through `prompts`.
+    explicit TAboutBox(IShellPrompts& prompts, QWidget* parent = nullptr);
     QLabel *ProgramIcon, *ProductName, *Version, *Copyright, *Label1, *Label2;
     QPushButton* OKButton;
 
@@ -26,4 +28,7 @@ class TAboutBox : public TModalDialog {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    IShellPrompts& m_prompts;
 };

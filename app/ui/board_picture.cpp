@@ -142,15 +142,15 @@ void TBoardPicture::Draw(const TBoardView& view, const TBoard& board,
         DrawPiecesWith(p, view, sq, board[sq], flags[sq]);
 }
 
-void DrawBoard(TBoardPicture& picture, bool withFrame, const std::function<void()>& repaint) {
-    TGameSession& session = GameSession();
+void DrawBoard(TBoardPicture& picture, const TGameSession& session, const TShellState& shell, bool withFrame,
+               const std::function<void()>& repaint) {
     TBoardView view;
     view.variant = session.CurrentVariant();
-    view.reversed = Shell.BoardReversed != 0;
-    view.playMode = Shell.AnalysisMode == 0;
-    view.highlight = Shell.HighlightLastMove;
-    view.dark = Shell.DarkSquareColor;
-    view.light = Shell.LightSquareColor;
+    view.reversed = shell.BoardReversed != 0;
+    view.playMode = shell.AnalysisMode == 0;
+    view.highlight = shell.HighlightLastMove;
+    view.dark = shell.DarkSquareColor;
+    view.light = shell.LightSquareColor;
     {
         // The position and the last move's squares as one, whatever the engine thread does.
         TGameLock lock = session.Lock();

@@ -21,7 +21,7 @@ QImage LoadPictureFile(const std::string& path);
 // (BoardPictureSize a side) is refused from its header alone, before anything is allocated.
 QImage DecodePiecePicture(const std::uint8_t* data, std::size_t size);
 
-// What one drawing needs; DrawBoard fills it from the process-wide state.
+// What one drawing needs; DrawBoard fills it from the session and the shell's settings.
 struct TBoardView {
     TGameType variant = gtRussian;
     bool reversed = false;
@@ -66,6 +66,10 @@ class TBoardPicture {
     std::array<QImage, 4> m_masked;   // the same with the transparent colour cleared
 };
 
-// The main window's drawing: the current position with the process-wide settings, then a repaint
-// through `repaint` (may be empty).
-void DrawBoard(TBoardPicture& picture, bool withFrame, const std::function<void()>& repaint);
+class TGameSession;
+struct TShellState;
+
+// The main window's drawing: the position `session` shows, with the shell's settings, then a
+// repaint through `repaint` (may be empty).
+void DrawBoard(TBoardPicture& picture, const TGameSession& session, const TShellState& shell, bool withFrame,
+               const std::function<void()>& repaint);

@@ -1,10 +1,10 @@
 #include "app/ui/ebtest.h"
 
+#include "app/core/game_session.h"
 #include "app/ui/edb_compr.h"
 #include "app/ui/shell_prompts.h"
 #include "gamedb/ui/opener_centre.h"
 #include "rules/endgame_db.h"
-#include "rules/variant_state.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -23,10 +23,13 @@
 
 namespace {
 
-std::optional<std::int16_t> ProbeOpenDatabase(const TBoard& board) {
-    TPieceCount count;
-    CountPieces(board, count);
-    return ProbeEndgameDatabase(board, count.all, 0, 0);
+// The program's endgame database, for positions of `variant`.
+TEdbProbeFn ProbeOpenDatabase(TGameType variant) {
+    return [variant](const TBoard& board) {
+        TPieceCount count;
+        CountPieces(board, count);
+        return ProbeEndgameDatabase(board, count.all, 0, 0, variant);
+    };
 }
 
 QTableWidget* Grid(QWidget* parent, const char* name, const QStringList& columns) {
@@ -58,8 +61,8 @@ QString GroupText(const char* caption, const TEdbTestGroup& g) {
 
 } // namespace
 
-Tebtest::Tebtest(QWidget* parent)
-    : QWidget(parent, Qt::Window), m_probe(ProbeOpenDatabase), m_seed(std::random_device{}()) {
+Tebtest::Tebtest(const TGameSession& session, IShellPrompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_prompts(prompts), m_seed(std::random_device{}()) {
     setObjectName("ebtest");
     setWindowTitle("ebtest");
     CentreOnOpener(*this);
@@ -160,7 +163,7 @@ TEdbExperimentSettings Tebtest::Settings() const {
     s.men0 = Men0->value();
     s.men1 = Men1->value();
     s.positions = Positions->value();
-    s.variant = CurrentVariant;
+    s.variant = m_session.CurrentVariant();
     return s;
 }
 
@@ -181,7 +184,7 @@ bool Tebtest::StartExperiment(bool table) {
     if (error.empty() && m_probeIsDatabase && !EndgameDatabaseOpen())
         error = "No endgame database is open; its file is " + EndgameDatabasePath(settings.variant);
     if (!error.empty()) {
-        ShellPrompts().ShowMessage(this, QString::fromStdString(error));
+        m_prompts.ShowMessage(this, QString::fromStdString(error));
         return false;
     }
     if (table) {
@@ -195,7 +198,7 @@ bool Tebtest::StartExperiment(bool table) {
         results->clearContents();
         tm->clearContents();
     }
-    const auto probe = m_probe;
+    const TEdbProbeFn probe = m_probeIsDatabase ? ProbeOpenDatabase(settings.variant) : m_probe;
     const std::uint32_t seed = m_seed++;
     const std::vector<std::int64_t> advancement = m_advancement;
     m_experiment.Start([=](TWorkerJob<TExperimentState>& job) {
@@ -223,7 +226,7 @@ bool Tebtest::StartExperiment(bool table) {
 void Tebtest::Button1Click() {
     if (Busy()) return;
     const auto file =
-        ShellPrompts().OpenFile(this, "Six-piece source (*.edb);;All files (*)", QDir::currentPath());
+        m_prompts.OpenFile(this, "Six-piece source (*.edb);;All files (*)", QDir::currentPath());
     if (file) StartConvert(*file);
 }
 
@@ -231,7 +234,7 @@ bool Tebtest::StartConvert(const QString& input) {
     if (Busy()) return false;
     const std::string error = StartConvertJob(m_convert, input.toStdString());
     if (!error.empty()) {
-        ShellPrompts().ShowMessage(this, QString::fromStdString(error));
+        m_prompts.ShowMessage(this, QString::fromStdString(error));
         return false;
     }
     SetBusy(true);
@@ -300,7 +303,7 @@ void Tebtest::FinishExperiment(const TExperimentState& last) {
         Status->setText("Stopped");
     } else if (!last.end.error.empty()) {
         Status->setText("Failed");
-        ShellPrompts().ShowMessage(this, QString::fromStdString(last.end.error));
+        m_prompts.ShowMessage(this, QString::fromStdString(last.end.error));
     } else {
         Status->setText("Done");
         if (table) m_advancement = table->advancement; // "make test" reads a whole run only
@@ -308,7 +311,7 @@ void Tebtest::FinishExperiment(const TExperimentState& last) {
 }
 
 void Tebtest::FinishConvert(const TEdbToolState& last) {
-    ShowToolEnd(this, Status, last.result);
+    ShowToolEnd(this, Status, last.result, m_prompts);
 }
 
 void Tebtest::closeEvent(QCloseEvent* event) {

@@ -20,11 +20,14 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 class QTimer;
+class TGameSession;
+class IShellPrompts;
 
 class Tebtest : public QWidget {
     Q_OBJECT
   public:
-    explicit Tebtest(QWidget* parent = nullptr);
+    // Experiments in the variant of `session`.
+    explicit Tebtest(const TGameSession& session, IShellPrompts& prompts, QWidget* parent = nullptr);
     ~Tebtest() override;
 
     // "gettable", "make test", "ConvertEdb" (asks for the six-piece source file), Stop.
@@ -73,8 +76,10 @@ class Tebtest : public QWidget {
     void FinishExperiment(const TExperimentState& last);
     void FinishConvert(const TEdbToolState& last);
 
-    TEdbProbeFn m_probe;
-    bool m_probeIsDatabase = true;
+    const TGameSession& m_session;
+    IShellPrompts& m_prompts;
+    TEdbProbeFn m_probe;           // set by SetProbe
+    bool m_probeIsDatabase = true; // until then: the program's endgame database
     std::uint32_t m_seed;
     int m_tmLow = 0; // advancement of the first row of "tm"
     std::vector<std::int64_t> m_advancement;

@@ -10,7 +10,8 @@
 #include <QPushButton>
 #include <QTimer>
 
-TEDBCompr::TEDBCompr(QWidget* parent) : QWidget(parent, Qt::Window) {
+TEDBCompr::TEDBCompr(IShellPrompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_prompts(prompts) {
     setObjectName("EDBCompr");
     setWindowTitle("EDB compressor");
     CentreOnOpener(*this);
@@ -55,14 +56,14 @@ TEDBCompr::~TEDBCompr() {
 
 void TEDBCompr::Button1Click() {
     if (m_job.Pending()) return;
-    const auto file = ShellPrompts().OpenFile(this, "Text files (*.txt);;All files (*)", QDir::currentPath());
+    const auto file = m_prompts.OpenFile(this, "Text files (*.txt);;All files (*)", QDir::currentPath());
     if (file) StartCompress(*file);
 }
 
 bool TEDBCompr::StartCompress(const QString& input, std::uint32_t blockCount) {
     const std::string error = StartCompressJob(m_job, input.toStdString(), blockCount);
     if (!error.empty()) {
-        ShellPrompts().ShowMessage(this, QString::fromStdString(error));
+        m_prompts.ShowMessage(this, QString::fromStdString(error));
         return false;
     }
     ShowTotals({});
@@ -101,18 +102,18 @@ void TEDBCompr::Finish(const TEdbToolState& last) {
     Button1->setEnabled(true);
     CancelBtn->setEnabled(false);
     if (last.result.ok) ShowTotals(last.totals);
-    ShowToolEnd(this, Label5, last.result);
+    ShowToolEnd(this, Label5, last.result, m_prompts);
 }
 
-void ShowToolEnd(QWidget* window, QLabel* status, const TToolResult& result) {
+void ShowToolEnd(QWidget* window, QLabel* status, const TToolResult& result, IShellPrompts& prompts) {
     if (result.ok) {
         status->setText(QString::fromStdString("Written " + result.output));
-        ShellPrompts().ShowMessage(window, "ok");
+        prompts.ShowMessage(window, "ok");
     } else if (result.error == CancelledError) {
         status->setText("Cancelled: nothing written");
     } else {
         status->setText("Failed");
-        ShellPrompts().ShowMessage(window, QString::fromStdString(result.error));
+        prompts.ShowMessage(window, QString::fromStdString(result.error));
     }
 }
 

@@ -8,18 +8,20 @@
 
 #include <QWidget>
 
+class IShellPrompts;
+
 class QLabel;
 class QPushButton;
 class QTimer;
 
-// Shows how a compressor or converter run ended: "ok" after a written file, the error after a
-// failure, nothing but the status line after a cancel.
-void ShowToolEnd(QWidget* window, QLabel* status, const TToolResult& result);
+// Shows how a compressor or converter run ended, through `prompts`: "ok" after a written file, the
+// error after a failure, nothing but the status line after a cancel.
+void ShowToolEnd(QWidget* window, QLabel* status, const TToolResult& result, IShellPrompts& prompts);
 
 class TEDBCompr : public QWidget {
     Q_OBJECT
   public:
-    explicit TEDBCompr(QWidget* parent = nullptr);
+    explicit TEDBCompr(IShellPrompts& prompts, QWidget* parent = nullptr);
     ~TEDBCompr() override;
 
     // Asks for the input file, then starts compressing it.
@@ -45,4 +47,5 @@ class TEDBCompr : public QWidget {
     void Finish(const TEdbToolState& last);
 
     TEdbToolJob m_job;
+    IShellPrompts& m_prompts;
 };

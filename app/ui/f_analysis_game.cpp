@@ -10,7 +10,8 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-TFAnalysisGame::TFAnalysisGame(QWidget* parent) : TModalDialog(parent) {
+TFAnalysisGame::TFAnalysisGame(IShellPrompts& prompts, QWidget* parent)
+    : TModalDialog(parent), m_prompts(prompts) {
     setObjectName("FAnalysisGame");
     setWindowTitle("Game Analysis");
     Label1 = new QLabel("Time", this);
@@ -55,7 +56,7 @@ TFAnalysisGame::TFAnalysisGame(QWidget* parent) : TModalDialog(parent) {
 
 void TFAnalysisGame::OKBtnClick() {
     if (!WhiteM->isChecked() && !BlackM->isChecked()) {
-        ShellPrompts().ShowMessage(this, "Select color(s)");
+        m_prompts.ShowMessage(this, "Select color(s)");
         return;
     }
     done(mrOk);

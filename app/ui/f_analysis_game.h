@@ -3,6 +3,8 @@
 
 #include "app/ui/modal_dialog.h"
 
+class IShellPrompts;
+
 class QCheckBox;
 class QGroupBox;
 class QLabel;
@@ -12,7 +14,7 @@ class QSpinBox;
 class TFAnalysisGame : public TModalDialog {
     Q_OBJECT
   public:
-    explicit TFAnalysisGame(QWidget* parent = nullptr);
+    explicit TFAnalysisGame(IShellPrompts& prompts, QWidget* parent = nullptr);
     QSpinBox* MinCountSpin;
     QGroupBox* GroupBox1;
     QCheckBox *WhiteM, *BlackM, *NewAlg, *Explodevars;
@@ -20,4 +22,7 @@ class TFAnalysisGame : public TModalDialog {
     QPushButton *OKBtn, *CancelBtn;
 
     void OKBtnClick();
+
+  private:
+    IShellPrompts& m_prompts;
 };

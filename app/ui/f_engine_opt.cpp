@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include <climits>
+#include <string_view>
 
 namespace {
 // File names are the file system's bytes.
@@ -36,7 +37,8 @@ std::string ToPath(const QString& path) {
 }
 } // namespace
 
-TFEngineOpt::TFEngineOpt(QWidget* parent) : TModalDialog(parent) {
+TFEngineOpt::TFEngineOpt(const TShellState& shell, IShellPrompts& prompts, QWidget* parent)
+    : TModalDialog(parent), m_shell(shell), m_prompts(prompts) {
     setObjectName("FEngineOpt");
     setWindowTitle("Engine settings");
     physicalMemory = [] { return TotalPhysicalMemory(); };
@@ -89,24 +91,22 @@ TFEngineOpt::TFEngineOpt(QWidget* parent) : TModalDialog(parent) {
     GroupBox1 = new QGroupBox("Memory usage", this);
     GroupBox1->setObjectName("GroupBox1");
     auto* mem = new QGridLayout(GroupBox1);
-    const std::pair<const char*, const char*> spins[5] = {{"VantorMem", "Vantor"},
-                                                          {"OskeenMem", "Oskeen"},
-                                                          {"TrevaloMem", "Trevalo"},
-                                                          {"Marrakmem", "Marrak"},
-                                                          {"Marrakitalianmem", "Marrak Italian"}};
-    QSpinBox** targets[5] = {&VantorMem, &OskeenMem, &TrevaloMem, &Marrakmem, &Marrakitalianmem};
-    for (int i = 0; i < 5; ++i) {
-        auto* label = new QLabel(spins[i].second, GroupBox1);
-        label->setObjectName(QString("Label%1").arg(14 + i));
-        auto* s = new QSpinBox(GroupBox1);
-        s->setObjectName(spins[i].first);
-        s->setRange(1, INT_MAX);
-        s->setSuffix(" MB");
-        s->setMinimumWidth(110);
-        *targets[i] = s;
-        mem->addWidget(label, i, 0);
-        mem->addWidget(s, i, 1);
-    }
+    // One control for each option of the table, made in the dialog's order (the order of the focus).
+    for (int row = 0; row < static_cast<int>(EngineOptions.size()); ++row)
+        for (std::size_t k = 0; k < EngineOptions.size(); ++k) {
+            const TEngineOption& o = EngineOptions[k];
+            if (o.dialogRow != row) continue;
+            auto* label = new QLabel(o.label, GroupBox1);
+            label->setObjectName(QString("Label%1").arg(14 + row));
+            auto* s = new QSpinBox(GroupBox1);
+            s->setObjectName(o.name);
+            s->setRange(1, INT_MAX);
+            if (o.type == TEngineOptionType::Megabytes) s->setSuffix(" MB");
+            s->setMinimumWidth(110);
+            OptionControls[k] = s;
+            mem->addWidget(label, row, 0);
+            mem->addWidget(s, row, 1);
+        }
     mem->setColumnStretch(2, 1);
     layout->addWidget(GroupBox1);
 
@@ -122,6 +122,12 @@ TFEngineOpt::TFEngineOpt(QWidget* parent) : TModalDialog(parent) {
     layout->addLayout(buttons);
     connect(okbutt, &QPushButton::clicked, this, [this] { okbuttClick(); });
     connect(cancelbutt, &QPushButton::clicked, this, [this] { done(mrCancel); });
+}
+
+QSpinBox* TFEngineOpt::OptionControl(const char* name) const {
+    for (std::size_t k = 0; k < EngineOptions.size(); ++k)
+        if (std::string_view(EngineOptions[k].name) == name) return OptionControls[k];
+    return nullptr;
 }
 
 void TFEngineOpt::SetEngines(const TEngineAvailability& engines) {
@@ -159,11 +165,8 @@ void TFEngineOpt::SetValues(const TEngineOptionSettings& v) {
         Book[i]->setText(FromPath(v.book[i]));
         UseBook[i]->setChecked(v.useBook[i]);
     }
-    VantorMem->setValue(v.vantorMemory);
-    OskeenMem->setValue(v.oskeenMemory);
-    TrevaloMem->setValue(v.trevaloMemory);
-    Marrakmem->setValue(v.marrakMemory);
-    Marrakitalianmem->setValue(v.marrakItalianMemory);
+    for (std::size_t k = 0; k < EngineOptions.size(); ++k)
+        OptionControls[k]->setValue(v.*EngineOptions[k].value);
 }
 
 TEngineOptionSettings TFEngineOpt::Values() const {
@@ -173,11 +176,8 @@ TEngineOptionSettings TFEngineOpt::Values() const {
         v.book[i] = ToPath(Book[i]->text());
         v.useBook[i] = UseBook[i]->isChecked();
     }
-    v.vantorMemory = VantorMem->value();
-    v.oskeenMemory = OskeenMem->value();
-    v.trevaloMemory = TrevaloMem->value();
-    v.marrakMemory = Marrakmem->value();
-    v.marrakItalianMemory = Marrakitalianmem->value();
+    for (std::size_t k = 0; k < EngineOptions.size(); ++k)
+        v.*EngineOptions[k].value = OptionControls[k]->value();
     return v;
 }
 
@@ -185,13 +185,14 @@ void TFEngineOpt::FormShow() {
     const std::uint64_t total = physicalMemory ? physicalMemory() : 0;
     // A system that does not say how much memory it has sets no limit.
     FreeMemoryMB = total ? ::FreeMemoryMB(total) : INT_MAX;
-    for (QSpinBox* s : {VantorMem, OskeenMem, TrevaloMem, Marrakmem, Marrakitalianmem})
-        s->setMaximum(std::max(1, FreeMemoryMB));
+    for (std::size_t k = 0; k < EngineOptions.size(); ++k)
+        if (EngineOptions[k].type == TEngineOptionType::Megabytes)
+            OptionControls[k]->setMaximum(std::max(1, FreeMemoryMB));
 }
 
 void TFEngineOpt::okbuttClick() {
     if (!MemoryFits(Values(), FreeMemoryMB)) {
-        ShellPrompts().ShowMessage(this, QString::fromUtf8(Phrase(137)));
+        m_prompts.ShowMessage(this, QString::fromUtf8(Phrase(137)));
         return;
     }
     if (onOk) onOk();
@@ -202,9 +203,10 @@ void TFEngineOpt::ButtonClick(int variant) {
     if (!IsValidVariant(variant)) return;
     QLineEdit* edit = Book[variant - 1];
     const QFileInfo current(edit->text());
-    const QString folder = edit->text().isEmpty() ? FromPath(Shell.AppDir + "Books") : current.absolutePath();
-    const auto file = ShellPrompts().OpenFileTitled(this, "Open Book/Tree",
-                                                    "Vantor Quillan Book/Tree (*.CBK *.cbk)", folder);
+    const QString folder =
+        edit->text().isEmpty() ? FromPath(m_shell.AppDir + "Books") : current.absolutePath();
+    const auto file =
+        m_prompts.OpenFileTitled(this, "Open Book/Tree", "Vantor Quillan Book/Tree (*.CBK *.cbk)", folder);
     if (file) edit->setText(*file);
 }
 

@@ -5,7 +5,7 @@
 // the memory asked for is more than half the machine's. User-interface thread only.
 
 #include "app/core/engine_choice.h"
-#include "app/core/settings.h"
+#include "app/core/engine_options.h"
 #include "app/ui/modal_dialog.h"
 
 #include <array>
@@ -19,11 +19,14 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+struct TShellState;
+class IShellPrompts;
 
 class TFEngineOpt : public TModalDialog {
     Q_OBJECT
   public:
-    explicit TFEngineOpt(QWidget* parent = nullptr);
+    // Browses for books below the shell's AppDir.
+    TFEngineOpt(const TShellState& shell, IShellPrompts& prompts, QWidget* parent = nullptr);
 
     // The controls from the values, and the values the controls hold.
     void SetValues(const TEngineOptionSettings& values);
@@ -54,7 +57,10 @@ class TFEngineOpt : public TModalDialog {
     TPerVariant<QPushButton*> Button;   // Button1 .. Button7
     TPerVariant<QCheckBox*> UseBook;    // UseBook1 .. UseBook7
     QGroupBox* GroupBox1;
-    QSpinBox *VantorMem, *OskeenMem, *TrevaloMem, *Marrakmem, *Marrakitalianmem;
+    // The control of each option, in the order of the table (engine_options.h), and the control of
+    // the option of that name (VantorMem, OskeenMem, ...).
+    std::array<QSpinBox*, EngineOptionCount> OptionControls{};
+    QSpinBox* OptionControl(const char* name) const;
     QPushButton *okbutt, *cancelbutt;
 
     // Lets the tabs scroll only on a screen too narrow for them, before the dialog is shown.
@@ -67,6 +73,8 @@ class TFEngineOpt : public TModalDialog {
     void ShowChoice(int page);
     void FitTabsToScreen();
 
+    const TShellState& m_shell;
+    IShellPrompts& m_prompts;
     TEngineAvailability m_engines;
     TPerVariant<int> m_choice{}; // the stored choice of each list
 };

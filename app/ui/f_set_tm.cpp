@@ -2,15 +2,16 @@
 
 #include "app/core/game_clock.h"
 #include "app/core/game_end.h"
+#include "app/core/game_session.h"
 #include "app/core/language.h"
-#include "rules/variant_state.h"
 
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
 
-TFSetTm::TFSetTm(QWidget* parent) : TModalDialog(parent) {
+TFSetTm::TFSetTm(const TGameSession& session, const TGameClocks& clocks, QWidget* parent)
+    : TModalDialog(parent), m_session(session), m_clocks(clocks) {
     setObjectName("FSetTm");
     setWindowTitle("Set time");
     auto spin = [this](const char* name, int max) {
@@ -47,10 +48,10 @@ TFSetTm::TFSetTm(QWidget* parent) : TModalDialog(parent) {
 }
 
 void TFSetTm::FormShow() {
-    const bool side0White = SideIsWhite(0, CurrentVariant);
+    const bool side0White = SideIsWhite(0, m_session.CurrentVariant());
     Label1->setText(QString::fromUtf8(Phrase(side0White ? 56 : 57)));
     Label2->setText(QString::fromUtf8(Phrase(side0White ? 57 : 56)));
-    const int t0 = Clocks[0].load() / 100, t1 = Clocks[1].load() / 100;
+    const int t0 = m_clocks.Clocks[0].load() / 100, t1 = m_clocks.Clocks[1].load() / 100;
     Wmin->setValue(t0 / 60);
     Wsec->setValue(t0 % 60);
     Bmin->setValue(t1 / 60);

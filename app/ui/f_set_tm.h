@@ -7,11 +7,14 @@
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class TGameSession;
+class TGameClocks;
 
 class TFSetTm : public TModalDialog {
     Q_OBJECT
   public:
-    explicit TFSetTm(QWidget* parent = nullptr);
+    // Shows the clocks of the game of `session`.
+    TFSetTm(const TGameSession& session, const TGameClocks& clocks, QWidget* parent = nullptr);
     // Row captions in the current language and the four fields from the clocks.
     void FormShow();
 
@@ -21,4 +24,8 @@ class TFSetTm : public TModalDialog {
 
   protected:
     void showEvent(QShowEvent* event) override;
+
+  private:
+    const TGameSession& m_session;
+    const TGameClocks& m_clocks;
 };

@@ -30,11 +30,11 @@
 
 #include <memory>
 
-TMainForm* CreateForms() {
-    auto* main = new TMainForm;
+TMainForm* CreateForms(TApplication& app, IShellPrompts& prompts) {
+    auto* main = new TMainForm(app, prompts);
     QWidget* owner = main;
     TMainForm::TForms& f = main->m_forms;
-    f.FEngineOpt = new TFEngineOpt(owner);
+    f.FEngineOpt = new TFEngineOpt(app.Shell(), prompts, owner);
     f.NewMoveQ = new TNewMoveQ(owner);
     f.FSelectMove = new TFSelectMove(owner);
     f.WhoMoves = new TWhoMoves(owner);
@@ -43,25 +43,26 @@ TMainForm* CreateForms() {
     f.GameInfoForm = new TGameInfoForm(owner);
     f.DatabaseForm = new TDatabaseForm(owner);
     f.DatabaseForm->SetFileChooser(std::make_unique<TQtFileChooser>());
-    f.FAnalysisGame = new TFAnalysisGame(owner);
+    f.FAnalysisGame = new TFAnalysisGame(prompts, owner);
     f.FImpCHB = new TFImpCHB(owner);
     f.DatabaseForm->Session().progress = f.FImpCHB; // the one progress window, for the window's long commands
     TDatabaseForm::TDialogs dialogs;
     dialogs.GameInfoForm = f.GameInfoForm;
     dialogs.FSearch = new TFSearch(owner);
-    f.AboutBox = new TAboutBox(owner);
-    f.AboutBox->LoadPicture(QString::fromStdString(ResourcePath("About.jpg")));
+    f.AboutBox = new TAboutBox(prompts, owner);
+    f.AboutBox->LoadPicture(QString::fromStdString(ResourcePath(app.Shell(), "About.jpg")));
     dialogs.SortForm = new TSortForm(owner);
-    f.ebtest = new Tebtest(owner);
+    f.ebtest = new Tebtest(app.Session(), prompts, owner);
     dialogs.ListForm = new TListForm(owner);
-    f.InterfaceForm = new TInterfaceForm(owner);
+    f.InterfaceForm = new TInterfaceForm(app.Shell(), app.Flags(), owner);
     dialogs.HeadersEdit = new THeadersEdit(owner);
     f.SelectColors = new TSelectColors(
-        main->BoardPicture(), [main](bool withFrame) { main->DrawBoard(withFrame); }, owner);
+        app.Shell(), prompts, main->BoardPicture(), [main](bool withFrame) { main->DrawBoard(withFrame); },
+        owner);
     f.ExpDiagram = new TExpDiagram(main->BoardPicture(), main->CopyBoard, owner);
     dialogs.FMatchPar = new TFMatchPar(owner);
-    f.FSetTm = new TFSetTm(owner);
-    f.EDBCompr = new TEDBCompr(owner);
+    f.FSetTm = new TFSetTm(app.Session(), app.Clocks(), owner);
+    f.EDBCompr = new TEDBCompr(prompts, owner);
     f.DatabaseForm->SetDialogs(dialogs);
     // The message boxes of the database window and of every database the program opens with it.
     f.DatabaseForm->SetPrompt(std::make_unique<TQtUserPrompt>());

@@ -5,11 +5,14 @@
 // only.
 
 class TMainForm;
+class TApplication;
+class IShellPrompts;
 
-// Creates the main window (which runs its FormCreate) and then every other form in the start-up
-// order. The forms are children of the main window and are destroyed with it; the caller owns the
-// main window.
-TMainForm* CreateForms();
+// Creates the main window on `app` (which runs its FormCreate) and then every other form in the
+// start-up order, each given the parts of `app` it uses and, when it asks the user anything,
+// `prompts`. The forms are children of the main window and are destroyed with it; the caller owns
+// the main window, and `app` and `prompts` outlive it.
+TMainForm* CreateForms(TApplication& app, IShellPrompts& prompts);
 // Forgets the database window's hooks into the main window after the main window has been
 // destroyed.
 void ForgetForms();

@@ -8,7 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TInterfaceForm::TInterfaceForm(QWidget* parent) : TModalDialog(parent) {
+TInterfaceForm::TInterfaceForm(TShellState& shell, TRequestFlags& flags, QWidget* parent)
+    : TModalDialog(parent), m_shell(shell) {
     setObjectName("InterfaceForm");
     setWindowTitle("Interface");
     Sound = new QCheckBox("Sound", this);
@@ -21,11 +22,11 @@ TInterfaceForm::TInterfaceForm(QWidget* parent) : TModalDialog(parent) {
     TakeChar->SetItemIndex(0);
     Highlight = new QCheckBox("Highlight last move", this);
     Highlight->setObjectName("Highlight");
-    Highlight->setChecked(Shell.HighlightLastMove);
+    Highlight->setChecked(m_shell.HighlightLastMove);
     // The board behind the dialog follows the box at once.
-    connect(Highlight, &QCheckBox::toggled, this, [](bool on) {
-        Shell.HighlightLastMove = on;
-        RequestRedraw(0);
+    connect(Highlight, &QCheckBox::toggled, this, [this, &flags](bool on) {
+        m_shell.HighlightLastMove = on;
+        flags.RequestRedraw(0);
     });
     Button1 = new QPushButton("OK", this);
     Button1->setObjectName("Button1");
@@ -40,11 +41,11 @@ TInterfaceForm::TInterfaceForm(QWidget* parent) : TModalDialog(parent) {
 }
 
 void TInterfaceForm::showEvent(QShowEvent* event) {
-    Sound->setChecked(Shell.SoundOn);
+    Sound->setChecked(m_shell.SoundOn);
     TModalDialog::showEvent(event);
 }
 
 void TInterfaceForm::done(int result) {
-    Shell.SoundOn = Sound->isChecked(); // however the dialog closes
+    m_shell.SoundOn = Sound->isChecked(); // however the dialog closes
     TModalDialog::done(result);
 }

@@ -6,13 +6,16 @@
 #include "app/ui/modal_dialog.h"
 
 class QCheckBox;
+struct TShellState;
+class TRequestFlags;
 class QPushButton;
 class TRadioGroup;
 
 class TInterfaceForm : public TModalDialog {
     Q_OBJECT
   public:
-    explicit TInterfaceForm(QWidget* parent = nullptr);
+    // Works on the shell's settings; a change of the highlight asks `flags` for a redraw.
+    TInterfaceForm(TShellState& shell, TRequestFlags& flags, QWidget* parent = nullptr);
     QCheckBox *Sound, *Highlight;
     TRadioGroup *notation, *TakeChar;
     QPushButton* Button1;
@@ -20,4 +23,7 @@ class TInterfaceForm : public TModalDialog {
   protected:
     void showEvent(QShowEvent* event) override;
     void done(int result) override;
+
+  private:
+    TShellState& m_shell;
 };

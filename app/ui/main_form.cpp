@@ -1,9 +1,5 @@
 #include "app/ui/main_form.h"
 
-#include "app/core/engine_requests.h"
-#include "rules/hash_table.h"
-#include "rules/variant_state.h"
-
 #include "app/core/language.h"
 #include "app/core/move_sound.h"
 #include "app/core/shell_state.h"
@@ -32,22 +28,34 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <chrono>
 #include <cstdio>
 
 namespace {
-std::string g_resourceDir;
+// The opening book's messages go to the database window's message boxes while that window exists,
+// and nowhere once it is gone.
+class TDatabaseWindowPrompt final : public IUserPrompt {
+  public:
+    explicit TDatabaseWindowPrompt(TDatabaseForm* window) : m_window(window) {}
+    void ShowMessage(const std::string& text) override { Target().ShowMessage(text); }
+    bool Confirm(const std::string& text) override { return Target().Confirm(text); }
+    bool AskYesNo(const std::string& text) override { return Target().AskYesNo(text); }
+
+  private:
+    IUserPrompt& Target() { return m_window ? m_window->Session().Prompt() : SilentPrompt(); }
+    QPointer<TDatabaseForm> m_window;
+};
 } // namespace
 
-std::string ResourcePath(const std::string& name) {
-    if (!g_resourceDir.empty()) return g_resourceDir + name;
+std::string ResourcePath(const TShellState& shell, const std::string& name) {
+    if (!shell.ResourceDir.empty()) return shell.ResourceDir + name;
     return QCoreApplication::applicationDirPath().toStdString() + "/Resources/" + name;
 }
 
-void SetResourceDir(const std::string& dir) {
-    g_resourceDir = dir;
-}
-
-TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+TMainForm::TMainForm(TApplication& app, IShellPrompts& prompts, QWidget* parent)
+    : QMainWindow(parent), m_app(app), m_session(app.Session()), m_shell(app.Shell()), m_flags(app.Flags()),
+      m_clocks(app.Clocks()), m_engines(app.Engines()), m_prompts(prompts),
+      m_drawCoin(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
     setObjectName("MainForm");
     setWindowTitle("Vantor Quillan 2.0");
     m_client = new QWidget(this);
@@ -66,8 +74,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
 }
 
 TMainForm::~TMainForm() {
-    // The request hook points at this form's stop button.
-    EngineRequestHooks().requestStarted = nullptr;
+    // The application outlives this window: neither its stop button nor the book's prompt stay.
+    m_engines.SetRequestStarted(nullptr);
+    m_session.SetBookPrompt(nullptr);
     delete m_settingsFile;
 }
 
@@ -123,10 +132,10 @@ void TMainForm::RefreshPhraseTexts() {
 
 void TMainForm::RefreshBoardSizeMarks() {
     // "Average" is any size between the two ends.
-    Item("N18")->setChecked(Shell.BoardSizeSetting <= MinBoardSize);
-    Item("N20")->setChecked(Shell.BoardSizeSetting >= LargeBoardRequest);
-    Item("N19")->setChecked(Shell.BoardSizeSetting > MinBoardSize &&
-                            Shell.BoardSizeSetting < LargeBoardRequest);
+    Item("N18")->setChecked(m_shell.BoardSizeSetting <= MinBoardSize);
+    Item("N20")->setChecked(m_shell.BoardSizeSetting >= LargeBoardRequest);
+    Item("N19")->setChecked(m_shell.BoardSizeSetting > MinBoardSize &&
+                            m_shell.BoardSizeSetting < LargeBoardRequest);
 }
 
 int TMainForm::LanguageForSettings() const {
@@ -137,8 +146,8 @@ void TMainForm::RebuildGamePanel() {
     TGameLock lock = m_session.Lock();
     TNotationStyle style;
     style.variant = m_session.CurrentVariant();
-    style.fullNotation = Shell.FullNotation;
-    style.captureSeparator = Shell.CaptureSeparator;
+    style.fullNotation = m_shell.FullNotation;
+    style.captureSeparator = m_shell.CaptureSeparator;
     GamePanel->SetNotationStyle(style);
     GamePanel->SetCurrentNode(m_session.CurrentNode());
     GamePanel->DoBuildGameTree(m_session.CurrentGame(lock));
@@ -152,27 +161,25 @@ void TMainForm::ReadGameHeaderIntoPanel() {
 // ---- start-up ------------------------------------------------------------------------------
 
 void TMainForm::ReadSettings() {
-    // The opening book first: every variant switch below reopens it, and the engine plays from it.
-    // The hook outlives the windows: once the database window is gone the book opens silently.
-    VariantHooks().openBook = [window = QPointer<TDatabaseForm>(DatabaseForm())](TGameType variant) {
-        OpeningBook().Open(variant, window ? window->Session().Prompt() : SilentPrompt());
-    };
-    static TOpeningBookMoves engineBook;
-    SetBookMoves(&engineBook);
+    // The opening book first: every variant switch below reopens it (its messages in the database
+    // window's boxes), and the engine plays from it.
+    m_bookPrompt = std::make_unique<TDatabaseWindowPrompt>(DatabaseForm());
+    m_session.SetBookPrompt(m_bookPrompt.get());
+    m_engines.SetBookMoves(&m_engines.OpeningBookMoves());
     // The settings file, and every other relative path of the program, hang off the directory
     // the program was started in.
-    Shell.AppDir = QDir::currentPath().toStdString();
-    if (Shell.AppDir.empty() || Shell.AppDir.back() != '/') Shell.AppDir += '/';
+    m_shell.AppDir = QDir::currentPath().toStdString();
+    if (m_shell.AppDir.empty() || m_shell.AppDir.back() != '/') m_shell.AppDir += '/';
     delete m_settingsFile;
-    m_settingsFile = new TIniFile(Shell.AppDir + "tavrix.ini");
+    m_settingsFile = new TIniFile(m_shell.AppDir + "tavrix.ini");
     if (!m_settingsFile->Refused().empty())
         std::fprintf(stderr, "tavrix: %s\n", m_settingsFile->Refused().c_str());
     TShellSettings current;
-    current.darkSquares = Shell.DarkSquareColor;
-    current.lightSquares = Shell.LightSquareColor;
+    current.darkSquares = m_shell.DarkSquareColor;
+    current.lightSquares = m_shell.LightSquareColor;
     current.gameFont = GameFontSetting();
     current.databaseFont = DatabaseFontSetting();
-    TShellSettings s = DefaultShellSettings(Shell.AppDir, current);
+    TShellSettings s = DefaultShellSettings(m_shell.AppDir, current);
     ReadShellSettings(*m_settingsFile, s);
 
     // The mode first: it places the game panel and shows or hides the clock, which the steps
@@ -184,21 +191,21 @@ void TMainForm::ReadSettings() {
     // The display values and piece pictures before anything is drawn (the variant switch below
     // draws the board).
     const TGameType variant = static_cast<TGameType>(s.typeOfGame);
-    Shell.SoundOn = s.sound;
+    m_shell.SoundOn = s.sound;
     InterfaceForm()->Highlight->setChecked(s.highlightMove);
-    Shell.BoardSizeSetting = s.boardSize;
+    m_shell.BoardSizeSetting = s.boardSize;
     RefreshBoardSizeMarks();
-    Shell.DarkSquareColor = s.darkSquares;
-    Shell.LightSquareColor = s.lightSquares;
-    Shell.PiecePictures = s.pictures;
-    m_picture.LoadPieceBitmaps(Shell.PiecePictures);
+    m_shell.DarkSquareColor = s.darkSquares;
+    m_shell.LightSquareColor = s.lightSquares;
+    m_shell.PiecePictures = s.pictures;
+    m_picture.LoadPieceBitmaps(m_shell.PiecePictures);
     // The language and notation before the captions and the game panel are built with them.
     const int language = s.language;
     InterfaceForm()->notation->SetItemIndex(s.notation);
     InterfaceForm()->TakeChar->SetItemIndex(s.takeChar);
-    Shell.CaptureSeparator =
+    m_shell.CaptureSeparator =
         InterfaceForm()->TakeChar->ItemText(InterfaceForm()->TakeChar->ItemIndex()).left(1).toStdString();
-    Shell.FullNotation = InterfaceForm()->notation->ItemIndex() == 1;
+    m_shell.FullNotation = InterfaceForm()->notation->ItemIndex() == 1;
     // The book names and memory sizes before the variant switch opens the variant's book and the
     // engines are set up with those sizes.
     m_engineOptions = s.engines;
@@ -224,7 +231,7 @@ void TMainForm::ReadSettings() {
     SelectEngineForVariant();
     NewGame();
     // The move sound and the endgame buffers last: nothing above plays a move or probes.
-    LoadMoveSound(ResourcePath("Move.wav"));
+    m_app.MoveSound().LoadMoveSound(ResourcePath(m_shell, "Move.wav"));
     AllocateEndgameBuffers();
 }
 
@@ -236,14 +243,14 @@ TShellSettings TMainForm::CollectSettings() const {
     s.playingMode = Item("PlayMode")->isChecked();
     s.typeOfGame = m_session.CurrentVariant();
     s.language = LanguageForSettings();
-    s.sound = Shell.SoundOn;
+    s.sound = m_shell.SoundOn;
     s.highlightMove = InterfaceForm()->Highlight->isChecked();
     s.notation = InterfaceForm()->notation->ItemIndex();
     s.takeChar = InterfaceForm()->TakeChar->ItemIndex();
-    s.boardSize = Shell.BoardSizeSetting;
-    s.darkSquares = Shell.DarkSquareColor;
-    s.lightSquares = Shell.LightSquareColor;
-    s.pictures = Shell.PiecePictures;
+    s.boardSize = m_shell.BoardSizeSetting;
+    s.darkSquares = m_shell.DarkSquareColor;
+    s.lightSquares = m_shell.LightSquareColor;
+    s.pictures = m_shell.PiecePictures;
     s.engines = m_engineOptions;
     s.gameFont = GameFontSetting();
     s.databaseFont = DatabaseFontSetting();
@@ -331,7 +338,7 @@ void TMainForm::NewGame() {
         game.header.day = static_cast<std::uint8_t>(today.day());
     }
     ReadGameHeaderIntoPanel();
-    Shell.BoardReversed = 0;
+    m_shell.BoardReversed = 0;
     Item("N28")->setChecked(false);
     m_clickRing.Clear();
     for (QLabel* l : {EvalPanel, DepthPanel, Label2, TreeLabel, EnginePanel})
@@ -374,13 +381,13 @@ void TMainForm::Analysis_ModeClick() {
     ClockLabel->hide();
     GamePanel->setGeometry(GamePanel->x(), 40, GamePanel->width(), m_client->height() - 220);
     Item("Analysis_Mode")->setChecked(true);
-    Shell.AnalysisMode = 1;
+    m_shell.AnalysisMode = 1;
     m_seams.setStopRequested(!m_seams.isEngineBusy());
 }
 
 void TMainForm::PlayModeClick() {
     GamePanel->setGeometry(GamePanel->x(), 72, GamePanel->width(), m_client->height() - 252);
     ClockLabel->show();
-    Shell.AnalysisMode = 0;
+    m_shell.AnalysisMode = 0;
     Item("PlayMode")->setChecked(true);
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The main window: menus, tool bar, the board, the game panel's place and the window layout;
-// start-up (FormCreate, ReadSettings) and shutdown (FormCloseQuery). It wires controls to the game
-// session (game_session.h), which makes the moves and holds the position shown, and to the rest of
-// app/core. User-interface thread only.
+// start-up (FormCreate, ReadSettings) and shutdown (FormCloseQuery). It is given the application
+// object (application.h) and wires controls to its game session, which makes the moves and holds the
+// position shown, and to the rest of app/core; it hands each form the parts it uses. The
+// application outlives the window. User-interface thread only.
 
+#include "app/core/application.h"
 #include "app/core/book_list.h"
 #include "app/core/engine_choice.h"
 #include "app/core/engine_match.h"
@@ -23,6 +25,8 @@
 #include <QRect>
 #include <QString>
 #include <map>
+#include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -56,16 +60,17 @@ class Tebtest;
 class TEDBCompr;
 class TGameInfoForm;
 class TDatabaseForm;
+class IShellPrompts;
 
-// Path of a file of the program's resources (next to the executable, in "Resources").
-std::string ResourcePath(const std::string& name);
-// Tests point the resources at the run directory; empty restores the default.
-void SetResourceDir(const std::string& dir);
+// Path of a file of the program's resources: in the shell's ResourceDir, or next to the executable
+// in "Resources" while that is empty.
+std::string ResourcePath(const TShellState& shell, const std::string& name);
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
   public:
-    explicit TMainForm(QWidget* parent = nullptr);
+    // Asks the user through `prompts`, as every form it hands them to does.
+    TMainForm(TApplication& app, IShellPrompts& prompts, QWidget* parent = nullptr);
     ~TMainForm() override;
 
     // Start-up and shutdown.
@@ -73,6 +78,10 @@ class TMainForm : public QMainWindow {
     void FormCloseQuery();
     static bool FormCanResize(int newWidth, int newHeight) { return newWidth >= 500 && newHeight >= 380; }
     void FormResize();
+
+    // The application the window works on, and how it asks the user.
+    TApplication& App() const { return m_app; }
+    IShellPrompts& Prompts() const { return m_prompts; }
 
     // Board.
     TBoardPicture& BoardPicture() { return m_picture; }
@@ -224,7 +233,7 @@ class TMainForm : public QMainWindow {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    friend TMainForm* CreateForms();
+    friend TMainForm* CreateForms(TApplication& app, IShellPrompts& prompts);
     struct TForms {
         TFEngineOpt* FEngineOpt = nullptr;
         TNewMoveQ* NewMoveQ = nullptr;
@@ -297,7 +306,14 @@ class TMainForm : public QMainWindow {
     // The database window, modal, while this one is hidden as `place` says.
     void ShowDatabaseWindowInPlace(const TWindowPlace& place);
 
-    TGameSession& m_session = GameSession();
+    TApplication& m_app;
+    // Its parts this window uses most.
+    TGameSession& m_session;
+    TShellState& m_shell;
+    TRequestFlags& m_flags;
+    TGameClocks& m_clocks;
+    TEngineService& m_engines;
+    IShellPrompts& m_prompts;
     TBoardPicture m_picture;
     QDialog* m_helpWindow = nullptr; // the help page when the desktop cannot open it
     // Help openers still running, polled until they end: a failed one shows the page itself.
@@ -327,17 +343,19 @@ class TMainForm : public QMainWindow {
     QTimer* Timer1 = nullptr;
     std::map<QString, QAction*> m_items;
     TClickRing m_clickRing;
-    TMainTimer m_mainTimer;
+    TMainTimer m_mainTimer{m_app};
     TEntrySeams m_seams;
     TBookMoveList m_bookList; // this thread's book rows and position comment
     QString m_infoMessage;    // shown by ShowInfoMessage at node m_infoMessageNode
     int m_infoMessageNode = 0;
 
-    TIniFile* m_settingsFile = nullptr; // open from ReadSettings to the end of FormCloseQuery
+    std::unique_ptr<IUserPrompt> m_bookPrompt; // the opening book's messages, told to the session
+    TIniFile* m_settingsFile = nullptr;        // open from ReadSettings to the end of FormCloseQuery
     TEngineOptionSettings m_engineOptions;
     TMatchOptions m_matchOptions;
     TFontSetting m_databaseFont;
     int m_gameFontCharSet = 1;
     std::string m_databaseFile;
     bool m_closed = false;
+    std::mt19937 m_drawCoin; // the engine's answer to a draw offer
 };

@@ -40,14 +40,14 @@
 
 void TMainForm::WireEntryCommands() {
     // The engine requests, clocks and engine choice of the play commands.
-    m_seams.isEngineBusy = [] { return IsEngineBusy(); };
-    m_seams.stopEngineAndWait = [] { ::StopEngineAndWait(); };
-    m_seams.startEngine = [] { StartEngine(); };
-    m_seams.stopRequested = [] { return StopRequested != 0; };
-    m_seams.setStopRequested = [](bool v) { StopRequested = v ? 1 : 0; };
+    m_seams.isEngineBusy = [this] { return m_engines.IsEngineBusy(); };
+    m_seams.stopEngineAndWait = [this] { m_engines.StopEngineAndWait(); };
+    m_seams.startEngine = [this] { m_engines.StartEngine(); };
+    m_seams.stopRequested = [this] { return m_flags.StopRequested != 0; };
+    m_seams.setStopRequested = [this](bool v) { m_flags.StopRequested = v ? 1 : 0; };
     m_seams.applyTimeControl = [this] { ApplyCheckedTimeControl(); };
-    m_seams.clock0 = [] { return static_cast<int>(Clocks[0].load()); };
-    m_seams.engineLongName = [] { return EngineSettings.LongName; };
+    m_seams.clock0 = [this] { return static_cast<int>(m_clocks.Clocks[0].load()); };
+    m_seams.engineLongName = [this] { return m_app.EngineSettings().LongName; };
     m_seams.showBookMoves = [this] { ListBookMovesIntoPanels(); };
     const auto on = [this](const char* name, auto handler) {
         if (QAction* a = Item(name)) connect(a, &QAction::triggered, this, handler);
@@ -230,12 +230,12 @@ void TMainForm::Clearallcomments1Click() {
 
 void TMainForm::GamePanelMouseDown(int button, int x, int y) {
     GamePanel->setFocus();
-    if (Shell.SetupMode) return; // no navigation while a position is set up
-    if (m_seams.isEngineBusy() && !Shell.AnalysisMode) return;
+    if (m_shell.SetupMode) return; // no navigation while a position is set up
+    if (m_seams.isEngineBusy() && !m_shell.AnalysisMode) return;
     const int node = GamePanel->GetMoveClick(x - 10, y);
     if (node) {
         GoToNode(node, true);
-        if (Shell.AnalysisMode && !m_seams.stopRequested()) m_seams.startEngine();
+        if (m_shell.AnalysisMode && !m_seams.stopRequested()) m_seams.startEngine();
         if (button == 1) PopupMenu1->popup(GamePanel->mapToGlobal(QPoint(x, y)));
     } else if (button == 1 && y < 60) {
         EditGameHeader();
@@ -244,7 +244,7 @@ void TMainForm::GamePanelMouseDown(int button, int x, int y) {
 
 void TMainForm::N16Click() {
     const std::string page = CurrentLanguage() == langRussian ? "Docs/Russian.htm" : "Docs/English.htm";
-    const std::string file = Shell.AppDir + page;
+    const std::string file = m_shell.AppDir + page;
     TOpenJob opener = ShellOpen(file);
     const TOpenState state = opener.Poll();
     if (state == TOpenState::Opened) return;
@@ -278,7 +278,7 @@ void TMainForm::ShowHelpPage(const std::string& file) {
     // No program of the desktop opens the page (no xdg-open, or no browser behind it): the page in a
     // window of our own.
     if (!std::filesystem::exists(file)) {
-        ShellPrompts().ShowMessage(this, QString::fromStdString(Msg(TMsg::HelpPageMissing, {file})));
+        m_prompts.ShowMessage(this, QString::fromStdString(Msg(TMsg::HelpPageMissing, {file})));
         return;
     }
     if (!m_helpWindow) {
@@ -317,9 +317,9 @@ void TMainForm::ListBookMovesIntoPanels() {
         m_infoMessage.clear();
     }
     const bool keepMessage = !m_infoMessage.isEmpty();
-    OpeningBook().ListBookMoves(at.board, at.side, at.variant, Shell.CaptureSeparator, m_bookList);
+    OpeningBook().ListBookMoves(at.board, at.side, at.variant, m_shell.CaptureSeparator, m_bookList);
     const TBookListTexts t =
-        ComposeBookList(m_bookList, at.board, !Shell.AnalysisMode, Item("N55")->isChecked());
+        ComposeBookList(m_bookList, at.board, !m_shell.AnalysisMode, Item("N55")->isChecked());
     if (t.info && !keepMessage) InfoPanel->setText(QString::fromStdString(Cp1251ToUtf8(*t.info)));
     // The rows end in carriage returns; the label breaks lines at line feeds.
     if (!t.tree) return;

@@ -41,8 +41,8 @@ void TMainForm::ConnectDatabaseWindow() {
     h.loadGameFromList = [this] { return LoadGameFromList(); };
     h.editGameHeader = [this] { return EditGameHeader(); };
     h.storeCurrentGame = [this](TGameDatabase& db, std::int32_t n) { return StoreCurrentGame(db, n); };
-    h.requestRedraw = [](int mode) { RequestRedraw(mode); };
-    h.appDir = [] { return Shell.AppDir; };
+    h.requestRedraw = [&flags = m_flags](int mode) { flags.RequestRedraw(mode); };
+    h.appDir = [&shell = m_shell] { return shell.AppDir; };
     h.chooseFont = [](QWidget* parent, const QFont& initial) -> std::optional<QFont> {
         bool ok = false;
         const QFont f = QFontDialog::getFont(&ok, initial, parent);
@@ -86,8 +86,8 @@ void TMainForm::ConnectDatabaseWindow() {
     if (TFSearch* search = DatabaseForm() ? DatabaseForm()->FSearch() : nullptr) {
         TFSearch::THooks& s = search->Hooks();
         s.currentBoard = [this] { return m_session.CurrentBoard(); };
-        s.darkSquareColor = [] { return Shell.DarkSquareColor; };
-        s.lightSquareColor = [] { return Shell.LightSquareColor; };
+        s.darkSquareColor = [&shell = m_shell] { return shell.DarkSquareColor; };
+        s.lightSquareColor = [&shell = m_shell] { return shell.LightSquareColor; };
     }
 }
 
@@ -122,7 +122,7 @@ void TMainForm::ShowDatabaseWindowInPlace(const TWindowPlace& place) {
 
 void TMainForm::Quicksearch1Click() {
     if (!DatabaseIsOpen(DatabaseForm())) {
-        ShellPrompts().ShowMessage(this, PhraseString(86));
+        m_prompts.ShowMessage(this, PhraseString(86));
         return;
     }
     TDatabaseForm* window = DatabaseForm();
@@ -139,14 +139,14 @@ void TMainForm::Quicksearch1Click() {
 
 bool TMainForm::LoadGameFromList() {
     if (!DatabaseIsOpen(DatabaseForm())) {
-        ShellPrompts().ShowMessage(this, PhraseString(86));
+        m_prompts.ShowMessage(this, PhraseString(86));
         return false;
     }
     const TGameDatabase& db = DatabaseSession(DatabaseForm())->GameDatabase;
     const TGameList& list = DatabaseSession(DatabaseForm())->GameList;
     const std::int32_t position = db.currentGame;
     if (!list.Contains(position)) {
-        ShellPrompts().ShowMessage(this, PhraseString(86));
+        m_prompts.ShowMessage(this, PhraseString(86));
         return false;
     }
     m_seams.stopEngineAndWait();
@@ -156,7 +156,7 @@ bool TMainForm::LoadGameFromList() {
     const TDbStatus s = ReadGame(db, number, false, *game);
     if (s != TDbStatus::Ok || !IsValidVariant(game->header.variant)) {
         const std::string why = s == TDbStatus::Damaged ? Msg(TMsg::CheckMovesDamaged) : DbStatusMessage(s);
-        ShellPrompts().ShowMessage(this, QString::fromStdString(Msg(TMsg::GameNotLoaded, {number, why})));
+        m_prompts.ShowMessage(this, QString::fromStdString(Msg(TMsg::GameNotLoaded, {number, why})));
         return false;
     }
     game->header.nodeToShow = list[position].node;
@@ -170,7 +170,7 @@ bool TMainForm::LoadGameFromList() {
 
 void TMainForm::LoadNeighbourGame(int step) {
     if (!DatabaseIsOpen(DatabaseForm()) || DatabaseSession(DatabaseForm())->GameListCount() == 0) {
-        ShellPrompts().ShowMessage(this, PhraseString(86));
+        m_prompts.ShowMessage(this, PhraseString(86));
         return;
     }
     TGameDatabase& db = DatabaseSession(DatabaseForm())->GameDatabase;
@@ -179,7 +179,7 @@ void TMainForm::LoadNeighbourGame(int step) {
     if (position > count) position = 1;
     if (position < 1) position = count;
     db.currentGame = position;
-    if (LoadGameFromList()) RequestRedraw(1);
+    if (LoadGameFromList()) m_flags.RequestRedraw(1);
 }
 
 TDbStatus TMainForm::StoreCurrentGame(TGameDatabase& db, std::int32_t n) {

@@ -19,12 +19,12 @@ void TMainForm::N15Click() {
 void TMainForm::ExportGifClick() {
     if (ExpDiagram()->exec() != mrOk) return;
     const std::optional<QString> chosen =
-        ShellPrompts().SaveFile(this, "Export diagram to *.GIF", "GIF-file (*.GIF *.gif)", QString(), "gif");
+        m_prompts.SaveFile(this, "Export diagram to *.GIF", "GIF-file (*.GIF *.gif)", QString(), "gif");
     if (!chosen) return;
     try {
         SaveDiagramGif(CopyBoard, DiagramFileName(chosen->toStdString()));
     } catch (const std::exception& e) {
         // The codec's own message (English) in ours; a file that was there is left as it was.
-        ShellPrompts().ShowMessage(this, QString::fromStdString(Msg(TMsg::DiagramNotSaved, {e.what()})));
+        m_prompts.ShowMessage(this, QString::fromStdString(Msg(TMsg::DiagramNotSaved, {e.what()})));
     }
 }

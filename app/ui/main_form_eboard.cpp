@@ -13,18 +13,18 @@
 #include "app/ui/use_com_board.h"
 
 void TMainForm::N36Click() {
-    if (BoardThread().EBoardConnected()) return; // one board at a time
+    if (m_app.BoardThread().EBoardConnected()) return; // one board at a time
     if (UseComBoard()->exec() != mrOk) return;
     TSerialPort port = std::move(UseComBoard()->BoardPortHandle);
     if (!port.IsOpen()) {
-        ShellPrompts().ShowMessage(this, PhraseString(61));
+        m_prompts.ShowMessage(this, PhraseString(61));
         return;
     }
-    BoardThread().Start(std::move(port), UseComBoard()->BoardPortName);
+    m_app.BoardThread().Start(std::move(port), UseComBoard()->BoardPortName);
 }
 
 void TMainForm::NotifyBoardThread() {
-    BoardThread().Stop();
+    m_app.BoardThread().Stop();
 }
 
 void TMainForm::ServeElectronicBoard() {
@@ -37,7 +37,7 @@ void TMainForm::ServeElectronicBoard() {
         }
         void TakeMoveFromEBoard(const TBoard& board) override { form.TakeMoveFromEBoard(board); }
     } target(*this);
-    ServeEBoard(BoardThread(), Shell.SetupMode != 0, m_session.CurrentVariant(), target);
+    ServeEBoard(m_app.BoardThread(), m_shell.SetupMode != 0, m_session.CurrentVariant(), target, m_flags);
 }
 
 void TMainForm::TakeMoveFromEBoard(const TBoard& board) {
@@ -48,7 +48,7 @@ void TMainForm::TakeMoveFromEBoard(const TBoard& board) {
         context.variant = m_session.CurrentVariant();
         context.current = m_session.CurrentBoard();
         context.side = m_session.SideToMove();
-        context.analysisMode = Shell.AnalysisMode != 0;
+        context.analysisMode = m_shell.AnalysisMode != 0;
         context.engineBusy = m_seams.isEngineBusy();
         context.stopRequested = m_seams.stopRequested();
         d = DecideEBoardMove(m_session.CurrentGame(lock), context, board);

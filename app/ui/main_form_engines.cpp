@@ -12,7 +12,6 @@
 #include "app/ui/shell_prompts.h"
 #include "gamedb/opening_book.h"
 #include "gamedb/ui/database_form.h"
-#include "rules/variant_state.h"
 
 #include <QAction>
 #include <QToolBar>
@@ -36,7 +35,7 @@ void TMainForm::WireEngineCommands() {
 }
 
 TEngineAvailability TMainForm::EngineAvailability() const {
-    const TEngineBridge& bridge = ProgramEngineBridge();
+    const TEngineBridge& bridge = m_engines.ProgramBridge();
     TEngineAvailability a;
     for (int kind = 0; kind < 5; ++kind)
         a.available[kind] = bridge.Available(kind);
@@ -45,17 +44,10 @@ TEngineAvailability TMainForm::EngineAvailability() const {
 }
 
 void TMainForm::InitEngines() {
-    TEngineBridge& bridge = ProgramEngineBridge();
-    bridge.Bind(EngineFilesIn(Shell.AppDir));
-    SetEngineBridge(&bridge);
-    const TEngineOptionSettings& o = m_engineOptions;
-    TEngineMemory memory;
-    memory.vantorMB = o.vantorMemory;
-    memory.trevaloMB = o.trevaloMemory;
-    memory.marrakMB = o.marrakMemory;
-    memory.marrakItalianMB = o.marrakItalianMemory;
-    memory.oskeenMB = o.oskeenMemory;
-    ::InitEngines(memory);
+    TEngineBridge& bridge = m_engines.ProgramBridge();
+    bridge.Bind(EngineFilesIn(m_shell.AppDir));
+    m_engines.SetBridge(&bridge);
+    m_app.InitEngines(m_engineOptions);
 }
 
 void TMainForm::ApplyEngineOptionControls() {
@@ -72,7 +64,7 @@ void TMainForm::SelectEngineForVariant() {
         if (Item(kLevelItems[i])->isChecked()) level = i;
     const TEngineChoice choice =
         ::SelectEngineForVariant(m_engineOptions, m_session.CurrentVariant(), level, EngineAvailability());
-    EngineSettings = choice.settings;
+    m_app.EngineSettings() = choice.settings;
     Item("Levels")->setEnabled(choice.levelsEnabled);
 }
 
@@ -95,7 +87,7 @@ void TMainForm::Engineoptions1Click() {
         FollowEngineInHeader(engineBefore);
         // The variant's book again, with the book name and "use book" just confirmed.
         OpeningBook().SetSettings(BookSettingsOf(m_engineOptions));
-        if (const auto& openBook = VariantHooks().openBook) openBook(m_session.CurrentVariant());
+        m_session.ReopenBook();
         ShowBookMoves();
     };
     FEngineOpt()->exec();
@@ -103,20 +95,21 @@ void TMainForm::Engineoptions1Click() {
 
 void TMainForm::Autoplay1Click() {
     StopEngineAndWait();
-    const TEngineBridge& bridge = ProgramEngineBridge();
+    const TEngineBridge& bridge = m_engines.ProgramBridge();
     const auto refuse = [this](const std::string& why) {
         std::fprintf(stderr, "tavrix: no engine match: %s\n", why.c_str());
-        ShellPrompts().ShowMessage(this, QString::fromUtf8(Phrase(61)));
+        m_prompts.ShowMessage(this, QString::fromUtf8(Phrase(61)));
     };
     if (!bridge.Available(ekOskeen)) return refuse("Oskeen is not available");
     TDatabaseForm* window = DatabaseForm();
-    auto match = std::make_shared<TEngineMatch>(window ? &window->Session().Prompt() : nullptr);
+    auto match = std::make_shared<TEngineMatch>(m_app, window ? &window->Session().Prompt() : nullptr);
     std::string why;
     const TGameDatabase* open = window ? &window->Session().GameDatabase : nullptr;
-    if (!match->Prepare(Shell.AppDir + "Bases/match_source", Shell.AppDir + "Bases/match_games", &why, open))
+    if (!match->Prepare(m_shell.AppDir + "Bases/match_source", m_shell.AppDir + "Bases/match_games", &why,
+                        open))
         return refuse(why);
     PlayModeClick();
     const TEngineSettings a = MatchPlayerA();
     const TEngineSettings b = MatchPlayerB(bridge.OskeenEngineName());
-    StartEngineWorker([match, a, b, options = m_matchOptions] { match->Run(a, b, options); });
+    m_engines.StartEngineWorker([match, a, b, options = m_matchOptions] { match->Run(a, b, options); });
 }

@@ -17,7 +17,6 @@
 #include "app/ui/who_moves.h"
 #include "gamedb/fen.h"
 #include "rules/movegen.h"
-#include "rules/variant_state.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -35,14 +34,14 @@
 
 void TMainForm::BoardImageMouseDown(int button, int x, int y) {
     const int square =
-        BoardClickToSquare(x, y, BoardImage->width(), m_session.CurrentVariant(), Shell.BoardReversed != 0);
+        BoardClickToSquare(x, y, BoardImage->width(), m_session.CurrentVariant(), m_shell.BoardReversed != 0);
     if (square) HandleBoardClick(square, button);
 }
 
 void TMainForm::HandleBoardClick(int square, int button) {
     const TSessionSnapshot at = m_session.Snapshot();
     if (square < 1 || square > SquaresOf(at.variant)) return;
-    if (Shell.SetupMode) {
+    if (m_shell.SetupMode) {
         int v = at.board[square] + (button == 0 ? 1 : button == 1 ? -1 : 0);
         if (button == 2) v = 0;
         if (v > 2) v = -2;
@@ -53,16 +52,16 @@ void TMainForm::HandleBoardClick(int square, int button) {
         DrawBoard(false);
         return;
     }
-    if (m_seams.isEngineBusy() && !Shell.AnalysisMode) return;
+    if (m_seams.isEngineBusy() && !m_shell.AnalysisMode) return;
     const TClickRing::TResult r = m_clickRing.ClickOnBoard(square, at.board, at.side, at.node, at.variant);
     if (!r.stored || r.candidates != 1) return;
     // A running analysis must not see the game change under it.
-    if (Shell.AnalysisMode && m_seams.isEngineBusy()) m_seams.stopEngineAndWait();
+    if (m_shell.AnalysisMode && m_seams.isEngineBusy()) m_seams.stopEngineAndWait();
     if (AddMoveToTree(r.move, false)) {
-        PlayMoveSound();
+        m_app.MoveSound().PlayMoveSound(m_shell.SoundOn);
         DrawBoard(false);
         RebuildGamePanel();
-        if (!(Shell.AnalysisMode && m_seams.stopRequested())) m_seams.startEngine();
+        if (!(m_shell.AnalysisMode && m_seams.stopRequested())) m_seams.startEngine();
     }
     ShowBookMoves();
 }
@@ -79,7 +78,7 @@ int TMainForm::AddMoveToTree(const TMove& move, bool silent) {
         return a;
     };
     const TAddMoveResult r = m_session.PlayMove(move, silent, ask);
-    if (r.treeFull) ShellPrompts().ShowMessage(this, PhraseString(53));
+    if (r.treeFull) m_prompts.ShowMessage(this, PhraseString(53));
     return r.node;
 }
 
@@ -152,8 +151,8 @@ void TMainForm::GoForward() {
 }
 
 void TMainForm::SpeedButtonClick(int which) {
-    if (Shell.SetupMode) return;
-    if (m_seams.isEngineBusy() && !Shell.AnalysisMode) return;
+    if (m_shell.SetupMode) return;
+    if (m_seams.isEngineBusy() && !m_shell.AnalysisMode) return;
     switch (which) {
     case 1:
         GoToNode(0, true);
@@ -170,7 +169,7 @@ void TMainForm::SpeedButtonClick(int which) {
     default:
         return;
     }
-    if (Shell.AnalysisMode && !m_seams.stopRequested()) m_seams.startEngine();
+    if (m_shell.AnalysisMode && !m_seams.stopRequested()) m_seams.startEngine();
 }
 
 bool TMainForm::TakeNavigationInput(QObject* watched, QEvent* event) {
@@ -217,10 +216,10 @@ void TMainForm::EnterSetupMode() {
     // The position shown becomes the start of a game with no moves, changed square by square.
     const TSessionSnapshot at = m_session.Snapshot();
     m_session.NewGame(at.board, at.side);
-    Shell.SetupMode = 1;
+    m_shell.SetupMode = 1;
     m_clickRing.Clear();
     ShowSetupControls(true);
-    const bool blackFirst = !SideIsWhite(0, CurrentVariant);
+    const bool blackFirst = !SideIsWhite(0, m_session.CurrentVariant());
     WhoMoves()->RadioButton1->setText(PhraseString(blackFirst ? 57 : 56));
     WhoMoves()->RadioButton2->setText(PhraseString(blackFirst ? 56 : 57));
     ReadGameHeaderIntoPanel();
@@ -253,7 +252,7 @@ void TMainForm::FENPasteBtnClick() {
 }
 
 void TMainForm::SetupDoneClick() {
-    Shell.SetupMode = 0;
+    m_shell.SetupMode = 0;
     ShowSetupControls(false);
     WhoMoves()->SpinEdit1->setValue(1);
     WhoMoves()->exec();

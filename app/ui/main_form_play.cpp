@@ -61,7 +61,7 @@ class TMainFormTickView final : public ITickView {
         }
         // The box runs its own event loop, in which the timer goes on ticking: the clocks and the
         // engine display are served while it is open.
-        ShellPrompts().ShowMessage(&m_form, Ui(text));
+        m_form.m_prompts.ShowMessage(&m_form, Ui(text));
     }
     bool TournamentMode() override { return m_form.Item("N55")->isChecked(); }
     void ShowEngineInfo(const TEngineInfo& info, int kind) override {
@@ -96,7 +96,7 @@ void TMainForm::ConnectPlayCommands() {
     bind("Anothertimecontrol1", &TMainForm::Anothertimecontrol1Click);
     connect(StopButton, &QPushButton::clicked, this, [this] { StopButtonClick(); });
     // Every request turns the stop button red, whoever starts it.
-    EngineRequestHooks().requestStarted = [this] { SetStopButtonColour(StopButton, true); };
+    m_engines.SetRequestStarted([this] { SetStopButtonColour(StopButton, true); });
 }
 
 void TMainForm::Timer1Timer() {
@@ -110,58 +110,58 @@ void TMainForm::UpdateClockLabel() {
 }
 
 void TMainForm::StopEngineAndWait() {
-    ::StopEngineAndWait();
+    m_engines.StopEngineAndWait();
 }
 
 void TMainForm::StopClocks() {
-    ClockRunning = 0;
+    m_clocks.ClockRunning = 0;
 }
 
 void TMainForm::Compute1Click() {
-    if (Shell.AnalysisMode == 0) {
+    if (m_shell.AnalysisMode == 0) {
         bool handOver = false;
         {
             TGameLock lock = m_session.Lock();
             TGame& game = m_session.EditGame(lock);
-            handOver = !IsEngineBusy() && game.header.result == grNone && game.header.nodeCount == 0;
+            handOver =
+                !m_engines.IsEngineBusy() && game.header.result == grNone && game.header.nodeCount == 0;
             if (handOver) {
                 // The engine takes over the side to move: its clock and its name.
-                const std::int32_t c0 = Clocks[0].load();
-                SetClocks(Clocks[1].load(), c0);
+                const std::int32_t c0 = m_clocks.Clocks[0].load();
+                m_clocks.SetClocks(m_clocks.Clocks[1].load(), c0);
                 std::swap(game.white, game.black);
                 std::swap(game.header.white, game.header.black);
             }
         }
         if (handOver) {
             UpdateClockLabel();
-            Shell.BoardReversed = 1;
+            m_shell.BoardReversed = 1;
             Item("N28")->setChecked(true);
-            RequestRedraw(1);
+            m_flags.RequestRedraw(1);
             ReadGameHeaderIntoPanel();
         }
     } else {
-        StopRequested = 0;
+        m_flags.StopRequested = 0;
     }
-    ::StartEngine();
+    m_engines.StartEngine();
 }
 
 void TMainForm::StopButtonClick() {
-    if (!IsEngineBusy()) return;
-    StopRequested = 1;
-    ::StopEngine();
-    ClockRunning = 0;
+    if (!m_engines.IsEngineBusy()) return;
+    m_flags.StopRequested = 1;
+    m_engines.StopEngine();
+    m_clocks.ClockRunning = 0;
 }
 
 void TMainForm::Offerdraw1Click() {
-    static std::mt19937 coin(
-        static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
-    OfferDraw(coin);
+    OfferDraw(m_app.GameEnd(), m_shell.AnalysisMode.load() == 0, m_app.EngineInfo().Snapshot().Bound,
+              m_drawCoin);
 }
 
 void TMainForm::SetTimeControl(const char* item, int centiseconds) {
     Item(item)->setChecked(true);
     TGameLock lock = m_session.Lock();
-    SetClocks(centiseconds, centiseconds);
+    m_clocks.SetClocks(centiseconds, centiseconds);
 }
 
 void TMainForm::min1Click() {
@@ -185,8 +185,8 @@ void TMainForm::Anothertimecontrol1Click() {
     FSetTm()->exec();
     // However the dialog was closed.
     TGameLock lock = m_session.Lock();
-    SetClocks(ClockFromMinSec(FSetTm()->Wmin->value(), FSetTm()->Wsec->value()),
-              ClockFromMinSec(FSetTm()->Bmin->value(), FSetTm()->Bsec->value()));
+    m_clocks.SetClocks(ClockFromMinSec(FSetTm()->Wmin->value(), FSetTm()->Wsec->value()),
+                       ClockFromMinSec(FSetTm()->Bmin->value(), FSetTm()->Bsec->value()));
 }
 
 void TMainForm::ApplyCheckedTimeControl() {
@@ -196,6 +196,6 @@ void TMainForm::ApplyCheckedTimeControl() {
     if (!Item("Anothertimecontrol1")->isChecked()) return;
     // The fields as the dialog last left them.
     TGameLock lock = m_session.Lock();
-    SetClocks(ClockFromMinSec(FSetTm()->Wmin->value(), FSetTm()->Wsec->value()),
-              ClockFromMinSec(FSetTm()->Bmin->value(), FSetTm()->Bsec->value()));
+    m_clocks.SetClocks(ClockFromMinSec(FSetTm()->Wmin->value(), FSetTm()->Wsec->value()),
+                       ClockFromMinSec(FSetTm()->Bmin->value(), FSetTm()->Bsec->value()));
 }

@@ -20,7 +20,7 @@
 #include <QToolBar>
 
 void TMainForm::DrawBoard(bool withFrame) {
-    ::DrawBoard(m_picture, withFrame, [this] {
+    ::DrawBoard(m_picture, m_session, m_shell, withFrame, [this] {
         if (BoardImage) BoardImage->update();
     });
 }
@@ -30,9 +30,9 @@ void TMainForm::SetBoardSize(int size) {
         return; // not laid out yet: the first resize after showing the window lays it out
     const int w = m_client->width();
     const int h = m_client->height();
-    m_layout =
-        ComputeWindowLayout(w, h, size, Shell.BoardSizeSetting, TreeScroll->width(), !ClockLabel->isHidden(),
-                            GameType->fontMetrics().horizontalAdvance(GameType->text()));
+    m_layout = ComputeWindowLayout(w, h, size, m_shell.BoardSizeSetting, TreeScroll->width(),
+                                   !ClockLabel->isHidden(),
+                                   GameType->fontMetrics().horizontalAdvance(GameType->text()));
     const TWindowLayout& l = m_layout;
     m_toolBar->setGeometry(0, 0, w, 36);
     BoardImage->setGeometry(16, 40, l.board, l.board);
@@ -70,8 +70,8 @@ void TMainForm::N20Click() {
 }
 
 void TMainForm::N28Click() {
-    Shell.BoardReversed = Shell.BoardReversed ? 0 : 1;
-    Item("N28")->setChecked(Shell.BoardReversed != 0);
+    m_shell.BoardReversed = m_shell.BoardReversed ? 0 : 1;
+    Item("N28")->setChecked(m_shell.BoardReversed != 0);
     DrawBoard(true); // the redraw request with frame, on this thread
 }
 
@@ -81,9 +81,9 @@ void TMainForm::Selectcolors1Click() {
 
 void TMainForm::Interface1Click() {
     InterfaceForm()->exec();
-    Shell.CaptureSeparator =
+    m_shell.CaptureSeparator =
         InterfaceForm()->TakeChar->ItemText(InterfaceForm()->TakeChar->ItemIndex()).left(1).toStdString();
-    Shell.FullNotation = InterfaceForm()->notation->ItemIndex() == 1;
+    m_shell.FullNotation = InterfaceForm()->notation->ItemIndex() == 1;
     RebuildGamePanel();
 }
 

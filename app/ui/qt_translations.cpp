@@ -7,9 +7,9 @@
 #include <QTranslator>
 
 namespace {
-// The toolkit's catalogue of the language, parented to the application; null before the first
-// language that has one.
-QTranslator* g_translator = nullptr;
+// The toolkit's catalogue of the language is a child of the application object, by this name: the
+// application owns it, and it is found there again to be replaced.
+const char* const kCatalogueName = "vq_qt_catalogue";
 
 // The catalogue of each language; the Portuguese of the phrase table is Brazil's.
 const char* CatalogueOf(int language) {
@@ -31,10 +31,9 @@ const char* CatalogueOf(int language) {
 bool LoadQtTranslations(int language) {
     QCoreApplication* app = QCoreApplication::instance();
     if (!app) return false;
-    if (g_translator) {
-        QCoreApplication::removeTranslator(g_translator);
-        delete g_translator;
-        g_translator = nullptr;
+    if (auto* old = app->findChild<QTranslator*>(kCatalogueName, Qt::FindDirectChildrenOnly)) {
+        QCoreApplication::removeTranslator(old);
+        delete old;
     }
     const char* catalogue = CatalogueOf(ValidLanguage(language));
     if (!catalogue) return true; // the toolkit speaks English by itself
@@ -43,7 +42,7 @@ bool LoadQtTranslations(int language) {
         delete t;
         return false;
     }
+    t->setObjectName(kCatalogueName);
     QCoreApplication::installTranslator(t);
-    g_translator = t;
     return true;
 }

@@ -20,8 +20,10 @@ QString StyleOf(std::uint32_t color) {
 }
 } // namespace
 
-TSelectColors::TSelectColors(TBoardPicture& picture, std::function<void(bool)> drawBoard, QWidget* parent)
-    : TModalDialog(parent), m_picture(picture), m_drawBoard(std::move(drawBoard)) {
+TSelectColors::TSelectColors(TShellState& shell, IShellPrompts& prompts, TBoardPicture& picture,
+                             std::function<void(bool)> drawBoard, QWidget* parent)
+    : TModalDialog(parent), m_shell(shell), m_prompts(prompts), m_picture(picture),
+      m_drawBoard(std::move(drawBoard)) {
     setObjectName("SelectColors");
     setWindowTitle("Select colors");
     auto* g = new QGridLayout(this);
@@ -63,8 +65,8 @@ QLabel* TSelectColors::PictureLabel(int index) const {
 }
 
 void TSelectColors::ShowColors() {
-    lightcolor->setStyleSheet(StyleOf(Shell.LightSquareColor));
-    darkcolor->setStyleSheet(StyleOf(Shell.DarkSquareColor));
+    lightcolor->setStyleSheet(StyleOf(m_shell.LightSquareColor));
+    darkcolor->setStyleSheet(StyleOf(m_shell.DarkSquareColor));
 }
 
 void TSelectColors::ShowPictures() {
@@ -79,47 +81,47 @@ void TSelectColors::showEvent(QShowEvent* event) {
 }
 
 void TSelectColors::lightcolorClick() {
-    if (const auto c = ShellPrompts().ChooseColor(this, Shell.LightSquareColor)) {
-        Shell.LightSquareColor = *c;
+    if (const auto c = m_prompts.ChooseColor(this, m_shell.LightSquareColor)) {
+        m_shell.LightSquareColor = *c;
         ShowColors();
         m_drawBoard(true);
     }
 }
 
 void TSelectColors::darkcolorClick() {
-    if (const auto c = ShellPrompts().ChooseColor(this, Shell.DarkSquareColor)) {
-        Shell.DarkSquareColor = *c;
+    if (const auto c = m_prompts.ChooseColor(this, m_shell.DarkSquareColor)) {
+        m_shell.DarkSquareColor = *c;
         ShowColors();
         m_drawBoard(true);
     }
 }
 
 void TSelectColors::PictureClick(int index) {
-    const auto file = ShellPrompts().OpenFile(this, "*.BMP", QString::fromStdString(Shell.AppDir + "Pics"));
+    const auto file = m_prompts.OpenFile(this, "*.BMP", QString::fromStdString(m_shell.AppDir + "Pics"));
     if (!file) return;
     const QImage img = LoadPictureFile(file->toStdString());
     if (img.isNull()) {
-        ShellPrompts().ShowMessage(
-            this, QString::fromStdString(Msg(TMsg::PictureUnreadable, {file->toStdString()})));
+        m_prompts.ShowMessage(this,
+                              QString::fromStdString(Msg(TMsg::PictureUnreadable, {file->toStdString()})));
         return; // keep the picture and its file name
     }
     m_picture.SetPiecePicture(index, img);
-    Shell.PiecePictures[index] = file->toStdString();
+    m_shell.PiecePictures[index] = file->toStdString();
     ShowPictures();
     m_drawBoard(false);
 }
 
 void TSelectColors::Button2Click() {
-    Shell.LightSquareColor = DefaultLightSquareColor;
-    Shell.DarkSquareColor = DefaultDarkSquareColor;
-    Shell.PiecePictures = DefaultPiecePictures(Shell.AppDir);
-    m_picture.LoadPieceBitmaps(Shell.PiecePictures);
+    m_shell.LightSquareColor = DefaultLightSquareColor;
+    m_shell.DarkSquareColor = DefaultDarkSquareColor;
+    m_shell.PiecePictures = DefaultPiecePictures(m_shell.AppDir);
+    m_picture.LoadPieceBitmaps(m_shell.PiecePictures);
     ShowColors();
     ShowPictures();
     m_drawBoard(true);
-    for (const std::string& f : Shell.PiecePictures)
+    for (const std::string& f : m_shell.PiecePictures)
         if (!QFile::exists(QString::fromStdString(f))) {
-            ShellPrompts().ShowMessage(this, "To see changes for figures please restart application");
+            m_prompts.ShowMessage(this, "To see changes for figures please restart application");
             break;
         }
 }

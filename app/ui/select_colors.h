@@ -9,12 +9,16 @@
 class QLabel;
 class QPushButton;
 class TBoardPicture;
+struct TShellState;
+class IShellPrompts;
 
 class TSelectColors : public TModalDialog {
     Q_OBJECT
   public:
-    // `drawBoard(withFrame)` redraws the main window's board.
-    TSelectColors(TBoardPicture& picture, std::function<void(bool)> drawBoard, QWidget* parent = nullptr);
+    // Works on the shell's colours and picture files; `drawBoard(withFrame)` redraws the main
+    // window's board.
+    TSelectColors(TShellState& shell, IShellPrompts& prompts, TBoardPicture& picture,
+                  std::function<void(bool)> drawBoard, QWidget* parent = nullptr);
 
     QLabel *lightcolor, *darkcolor;
     QLabel *bk, *bs, *ws, *wk;
@@ -36,6 +40,8 @@ class TSelectColors : public TModalDialog {
     void ShowColors();
     QLabel* PictureLabel(int index) const;
 
+    TShellState& m_shell;
+    IShellPrompts& m_prompts;
     TBoardPicture& m_picture;
     std::function<void(bool)> m_drawBoard;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The message boxes and choosers that the shell's dialogs use, behind a small interface so that
-// tests answer them. User-interface thread only.
+// tests answer them: the main window is given one and hands it to each form that asks the user
+// anything. User-interface thread only.
 
 #include <QString>
 #include <cstdint>
@@ -31,6 +32,15 @@ class IShellPrompts {
     virtual void OpenUrl(const QString& url) = 0;
 };
 
-// The real dialogs. Replaced by tests through SetShellPrompts.
-IShellPrompts& ShellPrompts();
-void SetShellPrompts(IShellPrompts* prompts); // nullptr restores the real dialogs
+// The real dialogs; main makes one for the program's windows.
+class TQtShellPrompts final : public IShellPrompts {
+  public:
+    void ShowMessage(QWidget* parent, const QString& text) override;
+    std::optional<QString> OpenFile(QWidget* parent, const QString& filter, const QString& folder) override;
+    std::optional<QString> OpenFileTitled(QWidget* parent, const QString& title, const QString& filter,
+                                          const QString& folder) override;
+    std::optional<QString> SaveFile(QWidget* parent, const QString& title, const QString& filter,
+                                    const QString& folder, const QString& defaultSuffix) override;
+    std::optional<std::uint32_t> ChooseColor(QWidget* parent, std::uint32_t initial) override;
+    void OpenUrl(const QString& url) override;
+};

@@ -4,6 +4,7 @@
 // engine's answer costs on positions with many captures.
 //
 // Run by hand: build/bench/bridge_bench. The stop cases report the counters p50_ms and p99_ms.
+#include "app/core/application.h"
 #include "app/core/builtin_engine.h"
 #include "app/core/engine_bridge.h"
 #include "app/core/engine_convert.h"
@@ -39,39 +40,48 @@ struct TStubHandle {
     }
 };
 
+// The application the measurements run on, installed as the program's is.
+TApplication& App() {
+    static TApplication app;
+    static const TInstalledApplication installed(app);
+    return app;
+}
+
 void Prepare(TGameType variant) {
     static bool tableReady = false;
     if (!tableReady) {
-        BuiltinEngine().HashTable().Allocate(1 << 14);
+        App().Engines().BuiltinEngine().HashTable().Allocate(1 << 14);
         tableReady = true;
     }
-    StopEngineAndWait();
-    TGameSession& s = GameSession();
+    App().Engines().StopEngineAndWait();
+    TGameSession& s = App().Session();
     if (s.CurrentVariant() != variant) s.SetVariant(variant);
     s.NewGame(StartPosition64, 0);
-    Shell.AnalysisMode = 1; // an analysis runs until it is stopped
+    App().Shell().AnalysisMode = 1; // an analysis runs until it is stopped
 }
 
 // Stops `count` analyses of engine `kind` a random 5..30 ms after they reached the engine, and
 // reports the stop-to-idle times.
 void MeasureStops(benchmark::State& state, TEngineBridge& bridge, int kind, TGameType variant,
                   const std::function<bool()>& inside) {
-    SetEngineBridge(&bridge);
+    TEngineService& engines = App().Engines();
+    engines.SetBridge(&bridge);
     Prepare(variant);
-    EngineSettings = TEngineSettings{};
-    EngineSettings.Kind = static_cast<std::uint8_t>(kind);
+    TEngineSettings& settings = App().EngineSettings();
+    settings = TEngineSettings{};
+    settings.Kind = static_cast<std::uint8_t>(kind);
     std::mt19937 rng(1);
     std::vector<double> ms;
     for (auto _ : state) {
-        StartEngine();
+        engines.StartEngine();
         while (!inside())
             std::this_thread::sleep_for(std::chrono::microseconds(100));
         std::this_thread::sleep_for(std::chrono::milliseconds(5 + rng() % 25));
         const auto t0 = Clock::now();
-        StopEngine();
-        EngineIdleEvent.Wait();
+        engines.StopEngine();
+        engines.EngineIdleEvent().Wait();
         ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        StopEngineAndWait();
+        engines.StopEngineAndWait();
     }
     std::sort(ms.begin(), ms.end());
     if (!ms.empty()) {
@@ -79,14 +89,14 @@ void MeasureStops(benchmark::State& state, TEngineBridge& bridge, int kind, TGam
         state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
         state.counters["max_ms"] = ms.back();
     }
-    SetEngineBridge(nullptr);
-    EngineSettings = TEngineSettings{};
+    engines.SetBridge(nullptr);
+    settings = TEngineSettings{};
 }
 
 const std::string kStubs = VQ_BRIDGE_STUB_DIR;
 
 void BM_StopLatency_PluginStub(benchmark::State& state) {
-    TEngineBridge bridge;
+    TEngineBridge bridge(App().Flags());
     bridge.Bind(EngineFilesIn(kStubs + "/app/"), [](const std::string&) {});
     const TStubHandle stub(kStubs + "/app/libMarrak.so");
     stub_plugin_script s{};
@@ -98,7 +108,7 @@ void BM_StopLatency_PluginStub(benchmark::State& state) {
 BENCHMARK(BM_StopLatency_PluginStub)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 void BM_StopLatency_OskeenStub(benchmark::State& state) {
-    TEngineBridge bridge;
+    TEngineBridge bridge(App().Flags());
     bridge.Bind(EngineFilesIn(kStubs + "/app/"), [](const std::string&) {});
     const TStubHandle stub(kStubs + "/Engines/libOskeen_2.so");
     stub_oskeen_script s{};
@@ -117,11 +127,12 @@ void StopRealPlugin(benchmark::State& state, int kind) {
         state.SkipWithError("the plug-in does not export getmove and enginecommand yet");
         return;
     }
-    TEngineBridge bridge;
+    TEngineBridge bridge(App().Flags());
     bridge.Bind(EngineFilesIn(std::string(VQ_RUN_DIR) + "/"), [](const std::string&) {});
-    bridge.InitEngines({});
+    bridge.InitEngines({}, &OutsideEngineInfoCallback);
     // Inside the library from the start of the request: its call is under way once the request runs.
-    MeasureStops(state, bridge, kind, kind == 3 ? gtEnglish : gtItalian, [] { return IsEngineBusy(); });
+    MeasureStops(state, bridge, kind, kind == 3 ? gtEnglish : gtItalian,
+                 [] { return App().Engines().IsEngineBusy(); });
 }
 void BM_StopLatency_Marrak(benchmark::State& state) {
     StopRealPlugin(state, 3);
@@ -136,9 +147,9 @@ BENCHMARK(BM_StopLatency_MarrakItalian)->Iterations(200)->Unit(benchmark::kMilli
 // well under 5 s). The first run builds the engines' tables; the tests only ask that it ends.
 void BM_StartUp_RealPlugins(benchmark::State& state) {
     for (auto _ : state) {
-        TEngineBridge bridge;
+        TEngineBridge bridge(App().Flags());
         bridge.Bind(EngineFilesIn(std::string(VQ_RUN_DIR) + "/"), [](const std::string&) {});
-        bridge.InitEngines({});
+        bridge.InitEngines({}, &OutsideEngineInfoCallback);
         if (!bridge.Available(3) || !bridge.Available(4)) state.SkipWithError("a plug-in was given up");
     }
 }

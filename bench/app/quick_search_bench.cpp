@@ -9,9 +9,10 @@
 // as vq_quick_search_bench.* (delete it to build it anew). VQ_QUICK_SEARCH_DB=file.vqb searches
 // another database.
 
-#include "app/core/game_session.h"
+#include "app/core/application.h"
 #include "app/ui/forms.h"
 #include "app/ui/main_form.h"
+#include "app/ui/shell_prompts.h"
 #include "gamedb/game_search.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/f_search.h"
@@ -117,8 +118,8 @@ void OldQuickSearch(TMainForm& form) {
     TDatabaseForm* window = form.DatabaseForm();
     form.hide();
     window->FSearch()->SetSession(&window->Session());
-    window->FSearch()->QuickSearch(GameSession().CurrentBoard(), GameSession().SideToMove(),
-                                   GameSession().CurrentVariant());
+    const TGameSession& session = form.App().Session();
+    window->FSearch()->QuickSearch(session.CurrentBoard(), session.SideToMove(), session.CurrentVariant());
     window->ListChanged();
     form.show();
     form.hide();
@@ -133,8 +134,11 @@ void QuickSearchWindow(benchmark::State& state, bool old) {
     QTemporaryDir dir;
     const QString oldDir = QDir::currentPath();
     QDir::setCurrent(dir.path()); // the settings file of the run goes there
-    SetResourceDir(std::string(VQ_RUN_DIR) + "/Resources/");
-    TMainForm* form = CreateForms();
+    TApplication app;
+    const TInstalledApplication installed(app);
+    app.Shell().ResourceDir = std::string(VQ_RUN_DIR) + "/Resources/";
+    TQtShellPrompts prompts;
+    TMainForm* form = CreateForms(app, prompts);
     form->ReadSettings();
     form->showMaximized();
     QApplication::processEvents();
@@ -144,7 +148,7 @@ void QuickSearchWindow(benchmark::State& state, bool old) {
     form->SetGameType(gtRussian, true);
     const auto [board, side] = Position();
     {
-        TGameSession& session = GameSession();
+        TGameSession& session = app.Session();
         TGameLock lock = session.Lock();
         session.NewGame(board, side);
     }
@@ -164,7 +168,6 @@ void QuickSearchWindow(benchmark::State& state, bool old) {
     form->close();
     delete form;
     ForgetForms();
-    SetResourceDir("");
     QDir::setCurrent(oldDir);
 }
 void BM_QuickSearchWindow(benchmark::State& state) {

@@ -12,7 +12,6 @@
 #include "rules/edb_index.h"
 #include "rules/endgame_db.h"
 #include "rules/search_root.h"
-#include "rules/variant_state.h"
 #include "tests/support/temp_dir.h"
 
 #include <benchmark/benchmark.h>
@@ -156,7 +155,7 @@ void ReplaySearchPattern(benchmark::State& state, bool cached) {
     std::size_t i = 0;
     for (auto _ : state) {
         const TRecordedProbe& p = pattern[i++ % pattern.size()];
-        benchmark::DoNotOptimize(ProbeEndgameDatabase(p.board, 5, p.flip, p.ply));
+        benchmark::DoNotOptimize(ProbeEndgameDatabase(p.board, 5, p.flip, p.ply, gtRussian));
     }
     state.counters["probes/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
@@ -178,7 +177,7 @@ void ProbeFivePieces(benchmark::State& state, bool cached) {
     std::int64_t misses = 0;
     for (auto _ : state) {
         const TBoard& b = boards[i++ % boards.size()];
-        const auto score = ProbeEndgameDatabase(b, 5, static_cast<int>(i & 1), 2);
+        const auto score = ProbeEndgameDatabase(b, 5, static_cast<int>(i & 1), 2, gtRussian);
         misses += !score.has_value();
         benchmark::DoNotOptimize(score);
     }

@@ -1,7 +1,5 @@
 #include "gamedb/ui/database_hooks.h"
 
-#include "rules/variant_state.h"
-
 #include <QFontDialog>
 
 #include <filesystem>
@@ -21,7 +19,7 @@ TDatabaseHooks Defaults() {
         const QFont f = QFontDialog::getFont(&ok, initial, parent);
         return ok ? std::optional<QFont>(f) : std::nullopt;
     };
-    h.currentVariant = [] { return CurrentVariant.load(); };
+    h.currentVariant = [] { return gtRussian; }; // the main window's, once it registers its own
     return h;
 }
 

@@ -9,7 +9,7 @@
 #include "platform/steady_clock.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"
-#include "rules/variant_state.h"
+#include "session_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +83,7 @@ TEST(BookList, SettingsComeFromTheEngineOptions) {
 }
 
 // A book where white's c3-d4 is marked "!" and g3-h4 "??" and a3-b4 has good games.
-class EngineBookMove : public testing::Test {
+class EngineBookMove : public app_test::AppTest {
   protected:
     std::string dir =
         (std::filesystem::temp_directory_path() / ("vq_book_list_" + std::to_string(getpid()))).string();
@@ -156,8 +156,9 @@ TEST_F(EngineBookMove, TheMasterLevelPlaysOneOfThem) {
         TRootSearchSetup setup = BuiltinEngine().SearchSetup();
         setup.random = &rng;
         setup.edb = {};
-        const TBuiltinSearchOutcome out = RunBuiltinSearch({StartPosition64, 0, gtRussian, true, false},
-                                                           AnalysisDepth, 0, 100, stop, book, setup);
+        const TBuiltinSearchOutcome out =
+            RunBuiltinSearch({StartPosition64, 0, gtRussian, true, false}, AnalysisDepth, 0, 100, stop, book,
+                             setup, EngineInfo);
         ASSERT_TRUE(out.fromBook);
         const std::string text = MoveToText(out.move, gtRussian, true, ":");
         EXPECT_TRUE(text == "c3-d4" || text == "a3-b4") << text;
@@ -165,7 +166,9 @@ TEST_F(EngineBookMove, TheMasterLevelPlaysOneOfThem) {
     SetSteadyClockSource({});
 }
 
-TEST(BookBuildAndSession, TheMainWindowsGameSurvivesABuild) {
+using BookBuildAndSession = app_test::AppTest;
+
+TEST_F(BookBuildAndSession, TheMainWindowsGameSurvivesABuild) {
     const std::string dir =
         (std::filesystem::temp_directory_path() / ("vq_book_session_" + std::to_string(getpid()))).string();
     std::filesystem::create_directories(dir);
@@ -215,6 +218,6 @@ TEST(BookBuildAndSession, TheMainWindowsGameSurvivesABuild) {
     }
     EXPECT_EQ(GameSession().CurrentNode(), shown.node);
     EXPECT_EQ(GameSession().CurrentBoard(), shown.board);
-    EXPECT_EQ(CurrentVariant.load(), gtRussian);
+    EXPECT_EQ(GameSession().CurrentVariant(), gtRussian);
     std::filesystem::remove_all(dir);
 }

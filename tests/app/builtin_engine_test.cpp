@@ -11,7 +11,7 @@ using namespace app_test;
 
 namespace {
 
-class BuiltinEngineOwner : public testing::Test {
+class BuiltinEngineOwner : public app_test::AppTest {
   protected:
     void SetUp() override {
         ResetGame(StartPosition64, 0, gtRussian, false);
@@ -56,20 +56,18 @@ TEST_F(BuiltinEngineOwner, AChangeOfVariantEmptiesTheTableOnceTheShellRegistered
     THashTable& table = BuiltinEngine().HashTable();
     auto storeOne = [&] {
         THashProbe p;
-        BuiltinEngine().ProbeHashTable(StartPosition64, 0, p);
+        BuiltinEngine().ProbeHashTable(StartPosition64, 0, gtRussian, p);
         table.StoreResult(p, 0, 1, 0, 1, -2000, 2000);
         ASSERT_EQ(table.StoredCount(), 1u);
     };
-    const TVariantHooks saved = VariantHooks();
-    VariantHooks().clearHashTable = nullptr;
     storeOne();
-    GameSession().SetVariant(gtEnglish);
-    EXPECT_EQ(table.StoredCount(), 1u) << "no hook, no clearing: the rules layer holds no table";
+    TGameSession unwired; // a session that was not told of the engine
+    unwired.SetVariant(gtEnglish);
+    EXPECT_EQ(table.StoredCount(), 1u) << "not told, no clearing: the rules layer holds no table";
 
-    RegisterBuiltinEngineHooks(BuiltinEngine());
+    GameSession().SetVariantUsers({&BuiltinEngine(), {}, true});
     GameSession().SetVariant(gtRussian);
     EXPECT_EQ(table.StoredCount(), 0u);
-    VariantHooks() = saved;
 }
 
 } // namespace

@@ -9,7 +9,7 @@
 using namespace app_test;
 
 namespace {
-class BuiltinSearch : public testing::Test {
+class BuiltinSearch : public app_test::AppTest {
   protected:
     void SetUp() override {
         UseSmallHashTable();
@@ -23,24 +23,23 @@ class BuiltinSearch : public testing::Test {
         setup.random = &rng;
         setup.edb = {};
         return RunBuiltinSearch({b, side, gtRussian, playMode, false}, maxDepth, margin, budget, m_stop,
-                                book ? *book : BookMoves(), setup);
+                                book ? *book : BookMoves(), setup, EngineInfo);
+    }
+    // Full-window scores of every root move at one depth, each with a fresh table: what the margin
+    // windows of the root search must agree with.
+    std::vector<int> OracleScores(const TMoveList& moves, const TBoard& b, int side, int depth) {
+        std::vector<int> scores;
+        for (const TMove& m : moves) {
+            TBoard child = b;
+            MakeMove(m, child, gtRussian);
+            BuiltinEngine().ClearHashTable();
+            SetEngineStopFlag(0);
+            scores.push_back(-BuiltinEngine().Analysis(child, -2000, 2000, 2, depth, 1 - side, 1, gtRussian));
+        }
+        return scores;
     }
     std::atomic<bool> m_stop{false};
 };
-
-// Full-window scores of every root move at one depth, each with a fresh table: what the margin
-// windows of the root search must agree with.
-std::vector<int> OracleScores(const TMoveList& moves, const TBoard& b, int side, int depth) {
-    std::vector<int> scores;
-    for (const TMove& m : moves) {
-        TBoard child = b;
-        MakeMove(m, child, gtRussian);
-        BuiltinEngine().ClearHashTable();
-        SetEngineStopFlag(0);
-        scores.push_back(-BuiltinEngine().Analysis(child, -2000, 2000, 2, depth, 1 - side, 1, gtRussian));
-    }
-    return scores;
-}
 
 class TOneBookMove final : public IBookMoves {
   public:

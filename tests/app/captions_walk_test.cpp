@@ -17,6 +17,7 @@
 #include "app/ui/exp_diagram.h"
 #include "app/ui/main_form.h"
 #include "app/ui/select_colors.h"
+#include "app/ui/shell_prompts.h"
 #if __has_include("app/ui/about_box.h")
 #include "app/ui/about_box.h"
 #define VQ_HAVE_ABOUT_BOX 1
@@ -78,11 +79,24 @@ template <class T> Factory Make() {
     return [] { return std::unique_ptr<QWidget>(new T(nullptr)); };
 }
 
+// The forms that work on the shell's state are given the parts they use of an application of the
+// walk's own, and the forms that ask the user anything the real dialogs.
+TApplication& WalkApplication() {
+    static TApplication app;
+    return app;
+}
+IShellPrompts& WalkPrompts() {
+    static TQtShellPrompts prompts;
+    return prompts;
+}
+
 std::map<std::string, Factory> ExistingForms() {
     std::map<std::string, Factory> f;
-    f["MainForm"] = Make<TMainForm>();
+    f["MainForm"] = [] {
+        return std::unique_ptr<QWidget>(new TMainForm(WalkApplication(), WalkPrompts(), nullptr));
+    };
 #ifdef VQ_HAVE_ABOUT_BOX
-    f["AboutBox"] = Make<TAboutBox>();
+    f["AboutBox"] = [] { return std::unique_ptr<QWidget>(new TAboutBox(WalkPrompts(), nullptr)); };
 #endif
 #ifdef VQ_HAVE_GAME_INFO_FORM
     f["GameInfoForm"] = Make<TGameInfoForm>();
@@ -97,10 +111,12 @@ std::map<std::string, Factory> ExistingForms() {
     f["CommDlg"] = Make<TCommDlg>();
 #endif
 #ifdef VQ_HAVE_F_ENGINE_OPT
-    f["FEngineOpt"] = Make<TFEngineOpt>();
+    f["FEngineOpt"] = [] {
+        return std::unique_ptr<QWidget>(new TFEngineOpt(WalkApplication().Shell(), WalkPrompts(), nullptr));
+    };
 #endif
 #ifdef VQ_HAVE_F_ANALYSIS_GAME
-    f["FAnalysisGame"] = Make<TFAnalysisGame>();
+    f["FAnalysisGame"] = [] { return std::unique_ptr<QWidget>(new TFAnalysisGame(WalkPrompts(), nullptr)); };
 #endif
 #ifdef VQ_HAVE_F_SELECT_MOVE
     f["FSelectMove"] = Make<TFSelectMove>();
@@ -115,17 +131,23 @@ std::map<std::string, Factory> ExistingForms() {
     f["FSearch"] = Make<TFSearch>();
 #endif
 #ifdef VQ_HAVE_INTERFACE_FORM
-    f["InterfaceForm"] = Make<TInterfaceForm>();
+    f["InterfaceForm"] = [] {
+        TApplication& app = WalkApplication();
+        return std::unique_ptr<QWidget>(new TInterfaceForm(app.Shell(), app.Flags(), nullptr));
+    };
 #endif
 #ifdef VQ_HAVE_F_SET_TM
-    f["FSetTm"] = Make<TFSetTm>();
+    f["FSetTm"] = [] {
+        TApplication& app = WalkApplication();
+        return std::unique_ptr<QWidget>(new TFSetTm(app.Session(), app.Clocks(), nullptr));
+    };
 #endif
     // The two that draw with the main window's board picture.
     static TBoardPicture picture;
     static TBitmap copy;
     f["SelectColors"] = [] {
         return std::unique_ptr<QWidget>(new TSelectColors(
-            picture, [](bool) {}, nullptr));
+            WalkApplication().Shell(), WalkPrompts(), picture, [](bool) {}, nullptr));
     };
     f["ExpDiagram"] = [] { return std::unique_ptr<QWidget>(new TExpDiagram(picture, copy, nullptr)); };
     return f;

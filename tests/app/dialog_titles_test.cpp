@@ -70,10 +70,10 @@ TEST_F(DialogTitles, EverySmallWindowIsAsWideAsItsTitleInEveryLanguage) {
 
 // A box with no title of its own shows the program's name alone.
 TEST_F(DialogTitles, MessageBoxesAreAsWideAsTheProgramsName) {
-    SetShellPrompts(nullptr);
+    TQtShellPrompts shell;
     TQtUserPrompt database;
     const std::function<void()> shows[] = {
-        [] { ShellPrompts().ShowMessage(nullptr, "ok"); },
+        [&] { shell.ShowMessage(nullptr, "ok"); },
         [&] { database.ShowMessage("OK!"); },
         [&] { database.Confirm("Create new?"); },
         [&] { database.AskYesNo("Replace?"); },

@@ -5,7 +5,6 @@
 #include "app/core/edb_tool_jobs.h"
 #include "rules/edb_index.h"
 #include "rules/endgame_db.h"
-#include "rules/variant_state.h"
 #include "tests/rules/edb_fixture.h"
 #include "tests/support/wait.h"
 
@@ -36,7 +35,7 @@ std::vector<std::uint8_t> UniformDatabase(std::optional<std::uint8_t> value) {
 std::optional<std::int16_t> ProbeOpen(const TBoard& b) {
     TPieceCount c;
     CountPieces(b, c);
-    return ProbeEndgameDatabase(b, c.all, 0, 0);
+    return ProbeEndgameDatabase(b, c.all, 0, 0, gtRussian);
 }
 
 // Waits for a job's end and returns its last state.
@@ -49,7 +48,6 @@ template <class TState> TState WaitForEnd(TWorkerJob<TState>& job) {
 
 class EdbExperiments : public testing::Test {
   protected:
-    void SetUp() override { CurrentVariant = gtRussian; }
     void TearDown() override { CloseEndgameDatabase(); }
     void OpenUniform(std::optional<std::uint8_t> value) {
         const std::string path = dir.File("uniform.edb");

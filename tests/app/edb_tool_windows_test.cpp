@@ -4,9 +4,8 @@
 #include "app/ui/ebtest.h"
 #include "app/ui/edb_compr.h"
 #include "app/ui/forms.h"
-#include "main_window_fixture.h"
 #include "rules/endgame_db.h"
-#include "rules/variant_state.h"
+#include "tests/app/window_fixture.h"
 #include "tests/rules/edb_fixture.h"
 #include "tests/support/wait.h"
 
@@ -40,16 +39,12 @@ template <class TWindow> void WaitForWindow(TWindow& w) {
 class EdbToolWindows : public testing::Test {
   protected:
     static void SetUpTestSuite() { EnsureQtApp(); }
-    void SetUp() override {
-        CurrentVariant = gtRussian;
-        SetShellPrompts(&prompts);
-    }
-    void TearDown() override { SetShellPrompts(nullptr); }
     TScriptedPrompts prompts;
     TTempDir dir;
+    TGameSession m_session; // the experiments' variant: Russian
 };
 
-using EdbToolCommand = TMainWindowFixture;
+using EdbToolCommand = app_test::TWindowTest;
 
 } // namespace
 
@@ -71,7 +66,7 @@ TEST_F(EdbToolCommand, HiddenTestEdbFuncOpensTheTestWindow) {
 
 // The grids and labels show what the runs behind them give for the same seed and probe.
 TEST_F(EdbToolWindows, TestWindowShowsTheFiguresOfItsRuns) {
-    Tebtest w;
+    Tebtest w(m_session, prompts);
     w.SetProbe(AdvancementProbe);
     w.SetSeed(11);
     w.BitBtn2->click(); // "make test" needs a gettable run first
@@ -125,7 +120,7 @@ TEST_F(EdbToolWindows, TestWindowShowsTheFiguresOfItsRuns) {
 
 TEST_F(EdbToolWindows, TestWindowSaysWhenNoDatabaseIsOpenAndStopsOnRequest) {
     CloseEndgameDatabase();
-    Tebtest w;
+    Tebtest w(m_session, prompts);
     w.BitBtn1->click();
     ASSERT_EQ(prompts.messages.size(), 1);
     EXPECT_TRUE(prompts.messages[0].startsWith("No endgame database is open"));
@@ -151,7 +146,7 @@ TEST_F(EdbToolWindows, TestWindowSaysWhenNoDatabaseIsOpenAndStopsOnRequest) {
 TEST_F(EdbToolWindows, CompressorShowsTheTotalsAndOk) {
     const std::string raw = dir.File("small.txt");
     WriteBytes(raw, SyntheticRaw(2 * EdbBlockValues + 10));
-    TEDBCompr w;
+    TEDBCompr w(prompts);
     ASSERT_TRUE(w.StartCompress(QString::fromStdString(raw), 3));
     WaitForWindow(w);
     EXPECT_EQ(prompts.messages, QStringList{"ok"});
@@ -161,7 +156,7 @@ TEST_F(EdbToolWindows, CompressorShowsTheTotalsAndOk) {
 }
 
 TEST_F(EdbToolWindows, CompressorNamesABadInputAndCancelLeavesNoFile) {
-    TEDBCompr w;
+    TEDBCompr w(prompts);
     prompts.file = QString::fromStdString(dir.File("missing.txt"));
     w.Button1->click();
     ASSERT_EQ(prompts.messages.size(), 1);
@@ -183,7 +178,7 @@ TEST_F(EdbToolWindows, CompressorNamesABadInputAndCancelLeavesNoFile) {
 }
 
 TEST_F(EdbToolWindows, ConvertWritesBesideItsInputAndRefusesAShortOne) {
-    Tebtest w;
+    Tebtest w(m_session, prompts);
     const std::string six = dir.File("pos6.edb");
     WriteBytes(six, std::vector<std::uint8_t>(SixSourceBlockBytes + 5, 0));
     prompts.file = QString::fromStdString(six);

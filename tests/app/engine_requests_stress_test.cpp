@@ -13,6 +13,7 @@ using namespace app_test;
 namespace {
 class TNullView final : public ITickView {
   public:
+    explicit TNullView(const TAppNames& app) : m_app(app) {}
     void DrawBoard(int) override { Read(); }
     void RefreshGamePanel() override { Read(); }
     void ShowBookMoves() override {}
@@ -26,7 +27,11 @@ class TNullView final : public ITickView {
 
   private:
     // What a redraw reads, as the window's drawing would.
-    void Read() { sum += CurrentBoard()[1] + SideToMove() + CurrentNode() + CurrentGame().header.nodeCount; }
+    void Read() {
+        sum += m_app.CurrentBoard()[1] + m_app.SideToMove() + m_app.CurrentNode() +
+               m_app.CurrentGame().header.nodeCount;
+    }
+    const TAppNames& m_app;
 };
 
 int Bursts() {
@@ -35,17 +40,19 @@ int Bursts() {
 }
 } // namespace
 
-TEST(EngineRequestsStress, StartAndStopBurstsNeverOverlapNorHang) {
+using EngineRequestsStress = app_test::AppTest;
+
+TEST_F(EngineRequestsStress, StartAndStopBurstsNeverOverlapNorHang) {
     // A hang must not pass as a slow test.
     const test_support::TWatchdog watchdog("the engine requests", std::chrono::seconds(240));
     UseSmallHashTable();
-    TFakeBridge bridge;
+    TFakeBridge bridge{GameSession()};
     bridge.delay = std::chrono::microseconds(300);
     SetEngineBridge(&bridge);
     ResetGame(StartPosition64, 0, gtRussian, true);
     std::mt19937 rng(2024);
-    TNullView view;
-    TMainTimer timer;
+    TNullView view(*this);
+    TMainTimer timer(app);
 
     // A second thread asks for stops at random moments, as the board thread or a close could.
     std::atomic<bool> finished{false};

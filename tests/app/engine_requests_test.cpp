@@ -5,7 +5,7 @@
 using namespace app_test;
 
 namespace {
-class EngineRequests : public testing::Test {
+class EngineRequests : public app_test::AppTest {
   protected:
     void SetUp() override {
         UseSmallHashTable();
@@ -17,12 +17,12 @@ class EngineRequests : public testing::Test {
         StopEngineAndWait();
         SetEngineBridge(nullptr);
         EngineSettings = TEngineSettings{};
-        EngineRequestHooks() = {};
+        Engines().SetRequestStarted(nullptr);
     }
-    static void WaitIdle() {
+    void WaitIdle() {
         ASSERT_TRUE(EngineIdleEvent.Wait(std::chrono::seconds(30))) << "the request did not end";
     }
-    TFakeBridge m_bridge;
+    TFakeBridge m_bridge{GameSession()};
 };
 } // namespace
 
@@ -151,7 +151,7 @@ TEST_F(EngineRequests, AnalysisRunsUntilStoppedAndMakesNoMove) {
     EngineInfo.Update([](TEngineInfo& info) { info = {}; });
     StartEngine();
     // The search shows its depth once it runs.
-    ASSERT_TRUE(WaitUntil([] { return !EngineInfo.Snapshot().Depth.empty(); })) << "the search never ran";
+    ASSERT_TRUE(WaitUntil([this] { return !EngineInfo.Snapshot().Depth.empty(); })) << "the search never ran";
     EXPECT_TRUE(IsEngineBusy());
     StopEngineAndWait();
     EXPECT_FALSE(IsEngineBusy());

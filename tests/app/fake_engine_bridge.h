@@ -4,6 +4,7 @@
 
 #include "app/core/engine_requests.h"
 #include "app/core/engine_seams.h"
+#include "app/core/game_session.h"
 #include "rules/engine_stop.h"
 #include "rules/movegen.h"
 
@@ -17,22 +18,27 @@ namespace app_test {
 
 class TFakeBridge final : public IEngineBridge {
   public:
-    bool GetEngineMove(int kind, const TBoard& board, int side, TMove& move, double seconds) override {
-        ClearEngineStopWord();
+    // Its legal moves are those of the variant `session` plays.
+    explicit TFakeBridge(const TGameSession& session) : m_session(session) {}
+
+    bool GetEngineMove(int kind, const TBoard& board, int side, TMove& move, double seconds,
+                       TRequestStop& stop) override {
+        stop.ClearWord();
         {
             std::lock_guard lock(m_mutex);
             lastKind = kind;
             lastSeconds = seconds;
         }
-        return Think(board, side, move, seconds >= 1e7);
+        return Think(board, side, move, seconds >= 1e7, stop);
     }
-    bool ThinkOutsideEngine(const TBoard& board, int side, std::int32_t ms, TMove& move) override {
+    bool ThinkOutsideEngine(const TBoard& board, int side, std::int32_t ms, TMove& move,
+                            TRequestStop& stop) override {
         {
             std::lock_guard lock(m_mutex);
             lastKind = 1;
             lastMilliseconds = ms;
         }
-        return Think(board, side, move, ms == 100000000);
+        return Think(board, side, move, ms == 100000000, stop);
     }
     void StopOutsideEngine() override { ++outsideStops; }
     TStatusText StatusText() override {
@@ -61,17 +67,18 @@ class TFakeBridge final : public IEngineBridge {
     TStatusText status{};
 
   private:
-    bool Think(const TBoard& board, int side, TMove& move, bool untilStopped) {
+    const TGameSession& m_session;
+    bool Think(const TBoard& board, int side, TMove& move, bool untilStopped, TRequestStop& stop) {
         ++calls;
         const int now = ++running;
         for (int seen = maxRunning.load(); now > seen && !maxRunning.compare_exchange_weak(seen, now);) {
         }
         const auto end = std::chrono::steady_clock::now() + delay;
-        while (!EngineStopRequested() &&
+        while (!stop.Word().Requested() &&
                (untilStopped || hold.load() || std::chrono::steady_clock::now() < end))
             std::this_thread::sleep_for(std::chrono::microseconds(50));
         TMoveList list;
-        FindMoves(board, side, list);
+        FindMoves(board, side, list, m_session.CurrentVariant()); // the main window's variant
         bool got = false;
         if (answer) {
             move = *answer;
@@ -80,7 +87,7 @@ class TFakeBridge final : public IEngineBridge {
             move = list[0];
             got = true;
         }
-        if (clearWordOnReturn) SetEngineStopFlag(0);
+        if (clearWordOnReturn) stop.Word().Set(0);
         --running;
         return got && !untilStopped;
     }

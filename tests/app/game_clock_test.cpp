@@ -9,7 +9,7 @@
 using namespace app_test;
 
 namespace {
-class GameClock : public testing::Test {
+class GameClock : public app_test::AppTest {
   protected:
     void TearDown() override { SetSteadyClockSource({}); }
 };

@@ -101,7 +101,7 @@ std::optional<std::pair<TBoard, std::vector<TMove>>> Cycles(int period0, int per
     return std::nullopt;
 }
 
-class GameEnd : public testing::Test {
+class GameEnd : public app_test::AppTest {
   protected:
     // Plays `n` of `moves` from `start` into the game session and tests for its end.
     bool OverAfter(const TBoard& start, const std::vector<TMove>& moves, int n, TGameType v) {
@@ -251,7 +251,7 @@ TEST_F(GameEnd, EveryEndStopsTheClock) {
         std::function<bool()> reach; // true when the game ended
     } rows[] = {
         {"no legal move",
-         [] {
+         [this] {
              ResetGame(Board({{30, sqKing1}}), 0, gtRussian, true);
              ClockRunning = 1;
              return CheckGameOver();
@@ -284,7 +284,7 @@ TEST_F(GameEnd, EveryEndStopsTheClock) {
              return false;
          }},
         {"loss on time",
-         [] {
+         [this] {
              test_support::TManualClock clock;
              ResetGame(StartPosition64, 0, gtRussian, true);
              SetClocks(100, 30000);
@@ -293,7 +293,7 @@ TEST_F(GameEnd, EveryEndStopsTheClock) {
              return RunClockStep(0);
          }},
         {"a result that came with the game",
-         [] {
+         [this] {
              ResetGame(StartPosition64, 0, gtRussian, true);
              EditGame().header.result = grWhiteWins;
              ClockRunning = 1;

@@ -1,9 +1,12 @@
 // The game session: its operations keep the position at the node shown, refuse what would break
 // that, and hand workers consistent copies.
 
+#include "app/core/builtin_engine.h"
 #include "app/core/game_session.h"
+#include "rules/endgame_db.h"
 #include "rules/notation.h"
 #include "session_fixture.h"
+#include "tests/rules/edb_fixture.h"
 
 #include <future>
 #include <thread>
@@ -11,7 +14,7 @@
 using namespace app_test;
 
 namespace {
-class GameSessionTest : public testing::Test {
+class GameSessionTest : public app_test::AppTest {
   protected:
     void SetUp() override { ResetGame(StartPosition64, 0, gtRussian, false); }
     TGameSession& s = GameSession();
@@ -177,7 +180,10 @@ TEST_F(GameSessionTest, SetVariantSetsTheProcessVariantAndTheGamesByteAndKeepsTh
     ASSERT_NE(s.PlayMove(Legal(StartPosition64, 0)[0], true).node, 0);
     s.SetVariant(gtCzech);
     EXPECT_EQ(s.CurrentVariant(), gtCzech);
-    EXPECT_EQ(CurrentVariant.load(), gtCzech);
+    TGameType exported = gtRussian; // what the exported functions read: the installed application's
+    WithInstalledApplication(
+        [&](TApplication& installed) { exported = installed.Session().CurrentVariant(); });
+    EXPECT_EQ(exported, gtCzech);
     EXPECT_EQ(CurrentGame().header.variant, gtCzech);
     EXPECT_EQ(s.CurrentNode(), 1);
     s.SetVariant(0); // not a variant
@@ -227,4 +233,62 @@ TEST_F(GameSessionTest, SnapshotsAreConsistentWhileTheGameChanges) {
     }
     done = true;
     worker.join();
+}
+
+// The table belongs to the engine's owner in the shell; the session that owns the variant empties
+// it when the variant changes.
+TEST(VantorHash, ChangingTheVariantClearsTheEngineTable) {
+    TStopWord word;
+    TBuiltinEngine engine(word);
+    THashTable& table = engine.HashTable();
+    table.Allocate(64);
+    THashProbe p;
+    table.Probe(StartPosition64, 0, SquaresOf(gtRussian), p);
+    table.StoreResult(p, 0, 1, 0, 1, -2000, 2000);
+    ASSERT_EQ(table.StoredCount(), 1u);
+    TGameSession session;
+    session.SetVariantUsers({&engine, {}, false});
+    session.SetVariant(session.CurrentVariant());
+    EXPECT_EQ(table.StoredCount(), 0u);
+    EXPECT_EQ(table.EntryAt(p.slot).key, TPositionKey{});
+}
+
+// The variant switch opens the book first and then the variant's own file below the base dir;
+// a missing file or variant 6 leaves the database closed. Opening the database alone leaves the
+// book as it is.
+TEST(EdbOpenVariant, OpensTheVariantsFileAfterTheBook) {
+    TTempDir dir;
+    std::filesystem::create_directories(dir.Path() / "ED" / "Vantor");
+    WriteBytes(dir.File("ED/Vantor/pos5rus.edb"), AssembleDatabase({Deflate(SyntheticBlock(0))}));
+    WriteBytes(dir.File("ED/Vantor/pos5int.edb"), AssembleDatabase({Deflate(SyntheticBlock(0))}));
+    SetEndgameDatabaseBaseDir(dir.Path().string());
+    EXPECT_EQ(EndgameDatabasePath(gtPool), dir.File("ED/Vantor/pos5pool.edb"));
+
+    std::vector<std::string> order;
+    TGameSession session;
+    session.SetVariantUsers({nullptr,
+                             [&](TGameType v, IUserPrompt&) {
+                                 order.push_back("book " + std::to_string(v) +
+                                                 (EndgameDatabaseOpen() ? " (db open)" : ""));
+                             },
+                             true});
+
+    session.SetVariant(gtRussian);
+    EXPECT_TRUE(EndgameDatabaseOpen());
+    EXPECT_EQ(ReadEdbBlock(11), SyntheticValue(11));
+    session.SetVariant(gtEnglish); // no file: the Russian one is closed as well
+    EXPECT_FALSE(EndgameDatabaseOpen());
+    session.SetVariant(gtRussian);
+    EXPECT_TRUE(EndgameDatabaseOpen());
+    session.SetVariant(gtInternational); // present, but makes no probes
+    EXPECT_FALSE(EndgameDatabaseOpen());
+    EXPECT_TRUE(OpenEndgameDatabase(gtRussian)); // the database alone: no book
+    EXPECT_FALSE(OpenEndgameDatabase(gtInternational));
+    EXPECT_FALSE(EndgameDatabaseOpen());
+
+    const std::vector<std::string> expected{"book 1", "book 2 (db open)", "book 1", "book 6 (db open)"};
+    EXPECT_EQ(order, expected);
+
+    SetEndgameDatabaseBaseDir("");
+    CloseEndgameDatabase();
 }

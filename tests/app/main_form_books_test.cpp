@@ -3,11 +3,10 @@
 
 #include "app/core/shell_state.h"
 #include "gamedb/opening_book.h"
-#include "main_window_fixture.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"
-#include "rules/variant_state.h"
 #include "session_fixture.h"
+#include "tests/app/window_fixture.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -20,7 +19,7 @@ namespace {
 
 // The window runs in a folder of its own with the run directory's Russian, English and International
 // books.
-class BookMainForm : public TMainWindowFixture {
+class BookMainForm : public app_test::TWindowTest {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();
@@ -38,9 +37,9 @@ class BookMainForm : public TMainWindowFixture {
     // Plays the legal move with this full text through the board, as the mouse would.
     void Play(const std::string& text) {
         TMoveList legal;
-        FindMoves(CurrentBoard(), SideToMove(), legal, CurrentVariant);
+        FindMoves(CurrentBoard(), SideToMove(), legal, CurrentVariant());
         for (const TMove& m : legal)
-            if (MoveToText(m, CurrentVariant, true, ":") == text) {
+            if (MoveToText(m, CurrentVariant(), true, ":") == text) {
                 f->HandleBoardClick(m.from, 0);
                 f->HandleBoardClick(m.To(), 0);
                 return;
@@ -50,7 +49,7 @@ class BookMainForm : public TMainWindowFixture {
     // The rows the program's book gives for the position shown, as the label shows them.
     QString ExpectedTree() const {
         TBookMoveList list;
-        OpeningBook().ListBookMoves(CurrentBoard(), SideToMove(), CurrentVariant, Shell.CaptureSeparator,
+        OpeningBook().ListBookMoves(CurrentBoard(), SideToMove(), CurrentVariant(), Shell.CaptureSeparator,
                                     list);
         QString text;
         for (const TBookMoveRow& r : list.rows)
@@ -64,7 +63,7 @@ class BookMainForm : public TMainWindowFixture {
 } // namespace
 
 TEST_F(BookMainForm, TheListFollowsMovesAndTheVariant) {
-    ASSERT_EQ(CurrentVariant, gtRussian);
+    ASSERT_EQ(CurrentVariant(), gtRussian);
     ASSERT_TRUE(OpeningBook().IsOpen());
     // Every first move has its row, with its games, best first.
     const QStringList start = Tree().split('\n', Qt::SkipEmptyParts);

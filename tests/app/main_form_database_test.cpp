@@ -9,8 +9,8 @@
 #include "gamedb/game_list.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/game_info_form.h"
-#include "main_window_fixture.h"
 #include "session_fixture.h"
+#include "tests/app/window_fixture.h"
 #include "tests/support/random_games.h"
 #include "tests/support/scripted_database_prompts.h"
 
@@ -32,7 +32,7 @@ namespace {
 
 constexpr int Games = 24;
 
-class MainFormDatabase : public TMainWindowFixture {
+class MainFormDatabase : public app_test::TWindowTest {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();
@@ -66,11 +66,11 @@ class MainFormDatabase : public TMainWindowFixture {
         EXPECT_EQ(ReadGame(Session().GameDatabase, n, false, *g), TDbStatus::Ok);
         return g;
     }
-    static std::string BoardWhite() {
+    std::string BoardWhite() const {
         TGameLock lock = GameSession().Lock();
         return GameSession().CurrentGame(lock).white;
     }
-    static int BoardNodeCount() {
+    int BoardNodeCount() const {
         TGameLock lock = GameSession().Lock();
         return GameSession().CurrentGame(lock).header.nodeCount;
     }

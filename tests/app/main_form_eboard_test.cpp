@@ -8,9 +8,8 @@
 #include "app/ui/main_form.h"
 #include "app/ui/use_com_board.h"
 #include "app/ui/who_moves.h"
-#include "main_window_fixture.h"
-#include "rules/variant_state.h"
 #include "session_fixture.h"
+#include "tests/app/window_fixture.h"
 #include "tests/support/eboard_packets.h"
 #include "tests/support/pty_board.h"
 
@@ -31,7 +30,7 @@ using namespace eboard_test;
 
 namespace {
 
-class EBoardWindowTest : public TMainWindowFixture {
+class EBoardWindowTest : public app_test::TWindowTest {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();
@@ -136,7 +135,7 @@ TEST_F(EBoardWindowTest, MovesAndTakeBacksOnTheBoardEnterTheGame) {
     EXPECT_EQ(CurrentNode(), 0);
     EXPECT_EQ(starts, 0);
     board.Write(PacketOf(after, false));
-    ASSERT_TRUE(TickUntil([] { return CurrentNode() != 0; }));
+    ASSERT_TRUE(TickUntil([this] { return CurrentNode() != 0; }));
     EXPECT_EQ(CurrentBoard(), after);
     EXPECT_EQ(SideToMove(), 1);
     EXPECT_EQ(starts, 1) << "the engine answers in play mode";
@@ -151,7 +150,7 @@ TEST_F(EBoardWindowTest, MovesAndTakeBacksOnTheBoardEnterTheGame) {
 
     // The move taken back on the board: the earlier position, no new move.
     board.Write(PacketOf(StartPosition64, false));
-    ASSERT_TRUE(TickUntil([] { return CurrentNode() == 0; }));
+    ASSERT_TRUE(TickUntil([this] { return CurrentNode() == 0; }));
     EXPECT_EQ(CurrentBoard(), StartPosition64);
     EXPECT_EQ(CurrentGame().header.nodeCount, 1);
     EXPECT_EQ(starts, 1);
@@ -211,7 +210,7 @@ TEST_F(EBoardWindowTest, ThePulledCableIsNamedUntilTheNextMove) {
     EXPECT_EQ(info->text(), lost);
     // ... and goes with the next move, made with the mouse.
     for (int sq : {XYToSquare(2, 2, 1), XYToSquare(3, 3, 1)}) {
-        const TSquareCells c = SquareCells(sq, CurrentVariant, false);
+        const TSquareCells c = SquareCells(sq, CurrentVariant(), false);
         const double k = f->Control("BoardImage")->width() / 880.0;
         QTest::mouseClick(f->Control("BoardImage"), Qt::LeftButton, {},
                           QPoint(int((c.darkX + c.size / 2) * k), int((c.y + c.size / 2) * k)));

@@ -12,13 +12,12 @@
 #include "app/ui/shell_prompts.h"
 #include "app/ui/who_moves.h"
 #include "gamedb/ui/game_info_form.h"
-#include "main_window_fixture.h"
 #include "platform/codepage.h"
 #include "platform/shell_open.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"
-#include "rules/variant_state.h"
 #include "session_fixture.h"
+#include "tests/app/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -45,7 +44,7 @@
 
 namespace {
 
-class MainFormEntry : public TMainWindowFixture {
+class MainFormEntry : public app_test::TWindowTest {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();
@@ -56,7 +55,7 @@ class MainFormEntry : public TMainWindowFixture {
     }
     // A left (or other) click in the middle of a square of the board image.
     void Click(int square, int button = 0) {
-        const TSquareCells c = SquareCells(square, CurrentVariant, Shell.BoardReversed != 0);
+        const TSquareCells c = SquareCells(square, CurrentVariant(), Shell.BoardReversed != 0);
         const double k = f->Control("BoardImage")->width() / 880.0;
         f->BoardImageMouseDown(button, static_cast<int>((c.darkX + c.size / 2) * k),
                                static_cast<int>((c.y + c.size / 2) * k));
@@ -88,7 +87,7 @@ class MainFormEntry : public TMainWindowFixture {
 } // namespace
 
 TEST_F(MainFormEntry, MovesEnteredWithTheMouseGrowTheGameAndTheArrowKeysWalkIt) {
-    ASSERT_EQ(CurrentVariant, gtRussian);
+    ASSERT_EQ(CurrentVariant(), gtRussian);
     Click(Sq(2, 2)); // c3: two moves, nothing entered yet
     EXPECT_EQ(CurrentNode(), 0);
     Click(Sq(3, 3)); // d4
@@ -147,7 +146,7 @@ TEST_F(MainFormEntry, TheGamePanelKeepsTheCurrentMoveInView) {
         if (ply + 1 < MaxNodes) {
             const auto m = app_test::FindMove(CurrentBoard(), side, from, to, gtRussian);
             ASSERT_TRUE(m);
-            app_test::PlayInGame(*m);
+            PlayInGame(*m);
         } else {
             f->GoToNode(CurrentNode(), false); // the panel laid out with the game so far
             f->Timer1Timer();
@@ -265,7 +264,7 @@ TEST_F(MainFormEntry, SetGameTypeKeepsTheGameOnTheSameBoardAndStartsANewOneOnAno
     stops = 0;
     f->SetGameType(gtEnglish, false);
     EXPECT_GE(stops, 1) << "the engine is stopped before the variant changes";
-    EXPECT_EQ(CurrentVariant, gtEnglish);
+    EXPECT_EQ(CurrentVariant(), gtEnglish);
     EXPECT_EQ(CurrentGame().header.nodeCount, 1);
     EXPECT_EQ(CurrentBoard(), played);
     EXPECT_TRUE(f->Item("N10")->isChecked());
@@ -286,8 +285,8 @@ TEST_F(MainFormEntry, SetGameTypeKeepsTheGameOnTheSameBoardAndStartsANewOneOnAno
 
 TEST_F(MainFormEntry, AGameWithoutMovesNamesTheEngineThatPlaysTheNewVariant) {
     // The engines chosen per variant, as "Engine settings" leaves them.
-    f->Seams().engineLongName = [] {
-        switch (CurrentVariant) {
+    f->Seams().engineLongName = [this] {
+        switch (CurrentVariant()) {
         case gtItalian:
             return std::string("Marrak Italian 1.15");
         case gtEnglish:
@@ -318,7 +317,7 @@ TEST_F(MainFormEntry, AGameWithoutMovesNamesTheEngineThatPlaysTheNewVariant) {
     EXPECT_EQ(CurrentGame().black, "Someone");
     EditGame().black = "Marrak Italian 1.15";
     TMoveList legal;
-    FindMoves(CurrentBoard(), SideToMove(), legal, CurrentVariant);
+    FindMoves(CurrentBoard(), SideToMove(), legal, CurrentVariant());
     ASSERT_NE(f->AddMoveToTree(legal.at(0), false), 0);
     ASSERT_EQ(CurrentGame().header.nodeCount, 1);
     f->SetGameType(gtRussian, false);

@@ -6,10 +6,10 @@
 #include "app/core/shell_state.h"
 #include "app/ui/game_panel.h"
 #include "app/ui/main_form.h"
-#include "main_window_fixture.h"
 #include "rules/board.h"
 #include "rules/movegen.h"
 #include "session_fixture.h"
+#include "tests/app/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@
 
 namespace {
 
-class MainFormKeys : public TMainWindowFixture {
+class MainFormKeys : public app_test::TWindowTest {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();
@@ -54,7 +54,7 @@ class MainFormKeys : public TMainWindowFixture {
     // A left click with the mouse in the middle of a square of the board.
     void ClickSquare(int square) {
         QWidget* board = f->Control("BoardImage");
-        const TSquareCells c = SquareCells(square, CurrentVariant, Shell.BoardReversed != 0);
+        const TSquareCells c = SquareCells(square, CurrentVariant(), Shell.BoardReversed != 0);
         const double k = board->width() / 880.0;
         QTest::mouseClick(board, Qt::LeftButton, {},
                           QPoint(int((c.darkX + c.size / 2) * k), int((c.y + c.size / 2) * k)));
@@ -132,7 +132,7 @@ TEST_F(MainFormKeys, TheWheelWalksTheGameOverEveryPartOfTheWindow) {
     // A game long enough for the game panel's scroll bar, which must not take the wheel for itself.
     for (int ply = 0; ply < 60; ++ply) {
         TMoveList legal;
-        FindMoves(CurrentBoard(), SideToMove(), legal, CurrentVariant);
+        FindMoves(CurrentBoard(), SideToMove(), legal, CurrentVariant());
         if (legal.empty()) break;
         ASSERT_NE(f->AddMoveToTree(legal[ply % legal.size()], true), 0);
     }

@@ -7,8 +7,8 @@
 #include "gamedb/game_list.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/f_match_par.h"
-#include "main_window_fixture.h"
 #include "session_fixture.h"
+#include "tests/app/window_fixture.h"
 #include "tests/support/random_games.h"
 #include "tests/support/scripted_database_prompts.h"
 
@@ -24,7 +24,7 @@
 
 namespace {
 
-class MainFormMatch : public TMainWindowFixture {
+class MainFormMatch : public app_test::TWindowTest {
   protected:
     void TearDown() override {
         if (form && form->DatabaseForm()) {
@@ -61,7 +61,7 @@ TEST_F(MainFormMatch, MatchingLeavesTheBoardsGameAlone) {
     Session().GameDatabase.gameCount = IndexRecordCount(Session().GameDatabase);
     form->DatabaseForm()->RefreshGameList();
 
-    const auto board = [] {
+    const auto board = [this] {
         TGameLock lock = GameSession().Lock();
         const TGame& g = GameSession().CurrentGame(lock);
         return std::make_pair(g.white, g.header.nodeCount);

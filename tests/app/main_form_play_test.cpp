@@ -11,9 +11,8 @@
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
 #include "fake_engine_bridge.h"
-#include "main_window_fixture.h"
-#include "rules/variant_state.h"
 #include "session_fixture.h"
+#include "tests/app/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -29,7 +28,7 @@
 namespace {
 
 // The main window started in a directory of its own, in play mode with a weak level.
-class MainFormPlay : public TMainWindowFixture {
+class MainFormPlay : public app_test::TWindowTest {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();
@@ -43,7 +42,7 @@ class MainFormPlay : public TMainWindowFixture {
         TMainWindowFixture::TearDown();
         EngineSettings = TEngineSettings{};
     }
-    static void WaitIdle() { ASSERT_TRUE(EngineIdleEvent.Wait(std::chrono::seconds(30))); }
+    void WaitIdle() { ASSERT_TRUE(EngineIdleEvent.Wait(std::chrono::seconds(30))); }
     QString Text(const char* name) { return m_form->findChild<QLabel*>(name)->text(); }
 
     TMainForm* m_form = nullptr;
@@ -90,7 +89,7 @@ TEST_F(MainFormPlay, APluginThatThinksShowsItselfNotTheEarlierBuiltInSearch) {
     m_form->Timer1Timer();
     ASSERT_TRUE(Text("Label2").contains("HashSize="));
 
-    app_test::TFakeBridge plugin;
+    app_test::TFakeBridge plugin{GameSession()};
     SetEngineBridge(&plugin);
     EngineSettings.Kind = ekMarrak;
     EngineSettings.ShortName = "Marrak 1.15";

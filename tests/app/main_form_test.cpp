@@ -10,9 +10,8 @@
 #include "app/ui/radio_group.h"
 #include "app/ui/select_colors.h"
 #include "app/ui/shell_prompts.h"
-#include "main_window_fixture.h"
-#include "rules/variant_state.h"
 #include "session_fixture.h"
+#include "tests/app/window_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -33,13 +32,13 @@
 namespace {
 
 // Starts the program in a directory of its own, as the program entry does.
-using MainFormTest = TMainWindowFixture;
+using MainFormTest = app_test::TWindowTest;
 } // namespace
 
 TEST_F(MainFormTest, FirstStartShowsTheDefaultsAndTheCloseWritesTheFile) {
     TMainForm* f = Start();
     EXPECT_EQ(Shell.AppDir, Dir() + "/");
-    EXPECT_EQ(CurrentVariant, gtRussian);
+    EXPECT_EQ(CurrentVariant(), gtRussian);
     EXPECT_EQ(CurrentBoard(), StartPosition64);
     EXPECT_EQ(SideToMove(), 0);
     EXPECT_EQ(CurrentNode(), 0);
@@ -100,7 +99,7 @@ TEST_F(MainFormTest, SecondStartReadsTheSavedValuesBack) {
     EXPECT_EQ(Shell.AnalysisMode, 0);
     EXPECT_TRUE(f->Item("PlayMode")->isChecked());
     EXPECT_TRUE(f->Control("ClockLabel")->isVisible());
-    EXPECT_EQ(CurrentVariant, gtInternational);
+    EXPECT_EQ(CurrentVariant(), gtInternational);
     EXPECT_EQ(CurrentBoard(), StartPosition100);
     EXPECT_TRUE(f->Item("N22")->isChecked());
     // The variant label is built after the captions, in the saved language (Portuguese).
@@ -138,7 +137,7 @@ TEST_F(MainFormTest, GarbageInTheFileStartsWithTheDefaults) {
         std::ofstream(Dir() + "/broken.bmp") << "not a picture";
     }
     TMainForm* f = Start();
-    EXPECT_EQ(CurrentVariant, gtRussian);
+    EXPECT_EQ(CurrentVariant(), gtRussian);
     EXPECT_EQ(f->LanguageForSettings(), 1);
     EXPECT_EQ(form->InterfaceForm()->notation->ItemIndex(), 0);
     EXPECT_EQ(Shell.CaptureSeparator, ":");
@@ -292,14 +291,14 @@ TEST_F(MainFormTest, HighlightLastMoveSwitchesTheHighlightOnTheBoardAtOnce) {
     // c3-d4 with the mouse; c3 is then empty, so its square shows the highlight alone.
     const int from = XYToSquare(2, 2, 1), to = XYToSquare(3, 3, 1);
     for (int sq : {from, to}) {
-        const TSquareCells c = SquareCells(sq, CurrentVariant, false);
+        const TSquareCells c = SquareCells(sq, CurrentVariant(), false);
         const double k = f->Control("BoardImage")->width() / 880.0;
         QTest::mouseClick(f->Control("BoardImage"), Qt::LeftButton, {},
                           QPoint(int((c.darkX + c.size / 2) * k), int((c.y + c.size / 2) * k)));
     }
     ASSERT_EQ(CurrentNode(), 1);
     const auto highlighted = [&] {
-        const TSquareCells c = SquareCells(from, CurrentVariant, false);
+        const TSquareCells c = SquareCells(from, CurrentVariant(), false);
         return f->BoardPicture().Image().pixel(c.darkX + c.size / 2, c.y + c.size / 2) == qRgb(255, 0, 0);
     };
     EXPECT_TRUE(highlighted());

@@ -26,7 +26,7 @@ class TRecordingView final : public ITickView {
     bool tournament = false;
 };
 
-class MainTimer : public testing::Test {
+class MainTimer : public app_test::AppTest {
   protected:
     void SetUp() override {
         SetSteadyClockSource([this] { return std::chrono::nanoseconds(m_now); });
@@ -48,7 +48,7 @@ class MainTimer : public testing::Test {
         EngineInfo.Update([](TEngineInfo& info) { info.Depth = "7 (1/9)"; });
     }
     std::int64_t m_now = 5'000'000'000;
-    TMainTimer timer;
+    TMainTimer timer{app};
 };
 } // namespace
 
@@ -111,7 +111,7 @@ TEST_F(MainTimer, TheTickRecordsTheLossOnTimeAndShowsItsMessage) {
 }
 
 TEST_F(MainTimer, APluginsProgressLineReplacesTheElectronicBoard) {
-    TFakeBridge bridge;
+    TFakeBridge bridge{GameSession()};
     SetEngineBridge(&bridge);
     Shell.AnalysisMode = 1;
     EngineSettings.Kind = ekMarrak;
@@ -158,7 +158,7 @@ TEST_F(MainTimer, AGameWithAResultRunsNoClock) {
     EXPECT_EQ(view.calls.front(), "clock 0:03:00 0:03:00");
 
     // A move entered into it asks the engine for its answer, and starts no clock.
-    TFakeBridge bridge;
+    TFakeBridge bridge{GameSession()};
     SetEngineBridge(&bridge);
     EngineSettings.Kind = ekMarrak;
     StartEngine();

@@ -21,6 +21,7 @@ TEST(ShellReaders, RefuseWhatIsNotARegularFile) {
         const char* name;
         std::function<bool(const std::string& path)> read;
     };
+    TMoveSound sound; // the program's is its application's
     const TReader readers[] = {
         {"LoadPictureFile", [](const std::string& p) { return !LoadPictureFile(p).isNull(); }},
         {"LoadPieceBitmaps",
@@ -34,15 +35,14 @@ TEST(ShellReaders, RefuseWhatIsNotARegularFile) {
              const bool read = !LoadJpegFile(QString::fromStdString(p), &error).isNull();
              return read || error.isEmpty();
          }},
-        {"LoadMoveSound", [](const std::string& p) { return LoadMoveSound(p) || !MoveSoundData.empty(); }},
+        {"LoadMoveSound",
+         [&sound](const std::string& p) { return sound.LoadMoveSound(p) || !sound.MoveSoundData.empty(); }},
         {"CheckToolInput", [](const std::string& p) { return CheckToolInput(p).empty(); }},
     };
-    const std::vector<std::uint8_t> sound = MoveSoundData; // the program's, kept for later tests
     for (const TReader& r : readers) {
         SCOPED_TRACE(r.name);
         EXPECT_EQ(test_support::OddFilesTaken(dir.File("file.bmp"), r.read), std::vector<std::string>{});
     }
-    MoveSoundData = sound;
 }
 
 } // namespace

@@ -21,7 +21,7 @@
 #include "gamedb/ui/headers_edit.h"
 #include "gamedb/ui/list_form.h"
 #include "gamedb/ui/sort_form.h"
-#include "main_window_fixture.h"
+#include "tests/app/window_fixture.h"
 #include "tests/gamedb/chb_test_file.h"
 #include "tests/support/random_games.h"
 #include "tests/support/temp_dir.h"
@@ -43,11 +43,11 @@ namespace fs = std::filesystem;
 
 constexpr int Games = 30;
 
-class ProgramLifetime : public TMainWindowFixture {
+class ProgramLifetime : public app_test::TWindowTest {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();
-        SetShellPrompts(nullptr); // the real boxes and dialogs of the shell too
+        shellPrompts = &realPrompts; // the real boxes and dialogs of the shell too
         bases = Dir() + "/Bases/";
         fs::create_directories(bases);
         ASSERT_TRUE(test_support::WriteRandomDatabase(bases + "games.vqb", Games, 11));

@@ -6,12 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <set>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -98,6 +102,26 @@ TEST(SettingsTest, NoFileGivesEveryDefault) {
     EXPECT_EQ(s.engines.marrakItalianMemory, 8);
     EXPECT_EQ(s.gameFont, Current().gameFont); // fonts keep their current values
     EXPECT_TRUE(s.database.empty());
+}
+
+// A new row that reuses a field, a key (the file ignores case) or a place in the dialog would
+// lose a value or leave a control unmade.
+TEST(SettingsTest, EachEngineOptionHasItsOwnFieldKeyAndDialogPlace) {
+    std::set<std::string> keys;
+    std::vector<int TEngineOptionSettings::*> fields;
+    std::set<int> rows;
+    for (const TEngineOption& o : EngineOptions) {
+        std::string key = o.iniKey;
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        EXPECT_TRUE(keys.insert(key).second) << o.iniKey;
+        EXPECT_EQ(std::find(fields.begin(), fields.end(), o.value), fields.end()) << o.iniKey;
+        fields.push_back(o.value);
+        EXPECT_TRUE(rows.insert(o.dialogRow).second) << o.iniKey;
+    }
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(*rows.begin(), 0);
+    EXPECT_EQ(*rows.rbegin(), static_cast<int>(EngineOptions.size()) - 1);
 }
 
 TEST(SettingsTest, EveryKeyRoundTripsThroughTheFile) {

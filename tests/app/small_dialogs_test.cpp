@@ -26,8 +26,6 @@ namespace {
 class SmallDialogsTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { EnsureQtApp(); }
-    void SetUp() override { SetShellPrompts(&prompts); }
-    void TearDown() override { SetShellPrompts(nullptr); }
     TScriptedPrompts prompts;
 };
 
@@ -104,7 +102,7 @@ TEST_F(SmallDialogsTest, CommentEnterConfirmsWithoutALineBreak) {
 }
 
 TEST_F(SmallDialogsTest, GameAnalysisRefusesOkWithNeitherSide) {
-    TFAnalysisGame d;
+    TFAnalysisGame d(prompts);
     EXPECT_EQ(d.MinCountSpin->value(), 3);
     EXPECT_TRUE(d.NewAlg->isChecked());
     bool stayedOpen = false;
@@ -123,7 +121,7 @@ TEST_F(SmallDialogsTest, GameAnalysisRefusesOkWithNeitherSide) {
 }
 
 TEST_F(SmallDialogsTest, AboutBoxShowsItsPictureAndOpensItsLinks) {
-    TAboutBox d;
+    TAboutBox d(prompts);
     EXPECT_TRUE(d.LoadPicture(QString::fromStdString(RunDir() + "/Resources/About.jpg")));
     EXPECT_FALSE(d.ProgramIcon->pixmap().isNull());
     EXPECT_EQ(d.Version->text(), "Version 2.0");

@@ -95,15 +95,15 @@ using test_support::WatchdogLimit;
 constexpr std::chrono::hours NoAbandonGrace{24};
 
 // StopEngineAndWait, which must end by itself (the engine answers its stop, or is given up).
-inline void StopAndWaitUnderWatchdog(const char* what) {
-    MustEnd(what, [] { StopEngineAndWait(); });
+inline void StopAndWaitUnderWatchdog(TEngineService& engines, const char* what) {
+    MustEnd(what, [&engines] { engines.StopEngineAndWait(); });
 }
 
 // Runs `work` as the engine worker, as a request runs its engine call, and waits for it.
-template <class F> void OnEngineThread(F&& work) {
-    StartEngineWorker(std::forward<F>(work));
-    EngineIdleEvent.Wait();
-    StopEngineAndWait(); // joins the finished worker
+template <class F> void OnEngineThread(TEngineService& engines, F&& work) {
+    engines.StartEngineWorker(std::forward<F>(work));
+    engines.EngineIdleEvent().Wait();
+    engines.StopEngineAndWait(); // joins the finished worker
 }
 
 // Releases every stub and waits until no library call runs, so that no test leaves a thread inside
@@ -118,12 +118,12 @@ inline void ReleaseAllStubs() {
     EXPECT_TRUE(WaitForLibraryCalls(WatchdogLimit)) << "a library call did not end";
 }
 
-// A bridge bound to the stubs and installed as the program's, with what it says on stderr kept;
-// every stub released before and after each test.
-class StubBridgeTest : public testing::Test {
+// A bridge bound to the stubs and in use by the test's application, with what it says on stderr
+// kept; every stub released before and after each test.
+class StubBridgeTest : public app_test::AppTest {
   protected:
     void SetUp() override {
-        app_test::UseSmallHashTable();
+        UseSmallHashTable();
         ReleaseAllStubs();
         m_bridge.Bind(StubFiles(), [this](const std::string& line) { diagnostics.push_back(line); });
         SetEngineBridge(&m_bridge);
@@ -138,7 +138,7 @@ class StubBridgeTest : public testing::Test {
         TakeGameMessage();
     }
 
-    TEngineBridge m_bridge;
+    TEngineBridge m_bridge{app.Flags()};
     std::vector<std::string> diagnostics;
     TStub trevalo{StubFiles().trevalo}, marrak{StubFiles().marrak}, italian{StubFiles().marrakItalian},
         oskeen{StubFiles().oskeen};

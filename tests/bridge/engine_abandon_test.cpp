@@ -38,9 +38,12 @@ class Abandon : public StubBridgeTest {
     // grace counts from the clock's time now.
     void StopSeen() {
         StopEngine();
-        ASSERT_TRUE(m_clock.WaitForLooks(kSettled, [] { return !IsEngineBusy(); }));
+        ASSERT_TRUE(m_clock.WaitForLooks(kSettled, [this] { return !IsEngineBusy(); }));
     }
-    static bool Idle() { return !IsEngineBusy(); }
+    bool Idle() const { return !IsEngineBusy(); }
+    std::function<bool()> IsIdle() const {
+        return [this] { return Idle(); };
+    }
     // Runs `work` beside the test, which moves the clock meanwhile.
     void Background(std::function<void()> work) {
         m_background = std::thread([this, work = std::move(work)] {
@@ -60,17 +63,17 @@ TEST_F(Abandon, StopGivesTheEngineTwoSecondsAndTheLateAnswerNeverEntersAGame) {
     stub_plugin_script s{};
     s.mode = STUB_IGNORE_STOP;
     marrak.Script(s);
-    app_test::ResetGame(StartPosition64, 0, gtEnglish, true);
+    ResetGame(StartPosition64, 0, gtEnglish, true);
     EngineSettings.Kind = ekMarrak;
     StartEngine();
     ASSERT_TRUE(WaitUntil([&] { return marrak.Inside() == 1; }));
     StopSeen();
     // The default grace: not given up a moment before 2 s, given up at 2 s.
     m_clock.Advance(1999ms);
-    ASSERT_TRUE(m_clock.WaitForLooks(kSettled, Idle));
+    ASSERT_TRUE(m_clock.WaitForLooks(kSettled, IsIdle()));
     EXPECT_TRUE(IsEngineBusy()) << "given up before its grace";
     m_clock.Advance(1ms);
-    ASSERT_TRUE(WaitUntil(Idle)) << "not given up after its grace";
+    ASSERT_TRUE(WaitUntil(IsIdle())) << "not given up after its grace";
     StopEngineAndWait();
     EXPECT_FALSE(m_bridge.Available(ekMarrak));
     EXPECT_TRUE(m_bridge.Available(ekTrevalo)); // only that engine
@@ -79,7 +82,7 @@ TEST_F(Abandon, StopGivesTheEngineTwoSecondsAndTheLateAnswerNeverEntersAGame) {
     EXPECT_NE(diagnostics[0].find("Marrak"), std::string::npos);
 
     // A new game; then the engine answers, too late.
-    app_test::ResetGame(StartPosition64, 0, gtEnglish, true);
+    ResetGame(StartPosition64, 0, gtEnglish, true);
     EXPECT_EQ(marrak.Inside(), 1);
     marrak.Release();
     ASSERT_TRUE(WaitForLibraryCalls(WatchdogLimit));
@@ -102,7 +105,7 @@ TEST_F(Abandon, AnOskeenThatIgnoresEiStopIsGivenUpToo) {
     for (bool analysis : {false, true}) {
         SCOPED_TRACE(analysis);
         m_bridge.Bind(StubFiles());
-        app_test::ResetGame(StartPosition64, 0, gtRussian, !analysis);
+        ResetGame(StartPosition64, 0, gtRussian, !analysis);
         EngineSettings.Kind = ekOskeen;
         StartEngine();
         ASSERT_TRUE(WaitUntil([&] { return oskeen.Inside() == 1; }));
@@ -111,7 +114,7 @@ TEST_F(Abandon, AnOskeenThatIgnoresEiStopIsGivenUpToo) {
             WaitUntil([&] { return oskeen.Log().find("EI_Stop") != std::string::npos; })); // it was asked
         // The grace set, not the default one.
         m_clock.Advance(300ms);
-        ASSERT_TRUE(WaitUntil(Idle)) << "not given up after the grace set";
+        ASSERT_TRUE(WaitUntil(IsIdle())) << "not given up after the grace set";
         StopEngineAndWait();
         EXPECT_FALSE(m_bridge.Available(ekOskeen));
         ExpectErrorInInfoPanel();
@@ -126,7 +129,7 @@ TEST_F(Abandon, AThrowingEngineEndsTheRequestWithoutAMoveAndStaysAvailable) {
     stub_plugin_script s{};
     s.mode = STUB_THROW;
     trevalo.Script(s);
-    app_test::ResetGame(StartPosition64, 0, gtEnglish, true);
+    ResetGame(StartPosition64, 0, gtEnglish, true);
     EngineSettings.Kind = ekTrevalo;
     StartEngine();
     ASSERT_TRUE(EngineIdleEvent.Wait(WatchdogLimit));
@@ -143,7 +146,7 @@ TEST_F(Abandon, AnEngineThatHangsAtStartCostsTheGraceNotTheProgram) {
     stub_oskeen_script o{};
     o.block_init = 1;
     oskeen.Script(o);
-    Background([this] { m_bridge.InitEngines({}); });
+    Background([this] { m_bridge.InitEngines({}, &OutsideEngineInfoCallback); });
     // Each hung call is given up once the grace set has passed since it began; the calls between
     // them go on.
     ASSERT_TRUE(WaitUntil([&] { return trevalo.Inside() == 1; }));

@@ -22,17 +22,21 @@ class Bridge : public StubBridgeTest {
   protected:
     void SetUp() override {
         StubBridgeTest::SetUp();
-        app_test::ResetGame(StartPosition64, 0, gtRussian, true);
+        ResetGame(StartPosition64, 0, gtRussian, true);
     }
     // A request made on the engine thread, as the analysis thread would make it.
     bool Move(int kind, const TBoard& board, int side, TMove& move, double seconds = 1) {
         bool got = false;
-        OnEngineThread([&] { got = m_bridge.GetEngineMove(kind, board, side, move, seconds); });
+        OnEngineThread(Engines(), [&] {
+            got = m_bridge.GetEngineMove(kind, board, side, move, seconds, Engines().RequestStop());
+        });
         return got;
     }
     bool Think(const TBoard& board, int side, std::int32_t ms, TMove& move) {
         bool got = false;
-        OnEngineThread([&] { got = m_bridge.ThinkOutsideEngine(board, side, ms, move); });
+        OnEngineThread(Engines(), [&] {
+            got = m_bridge.ThinkOutsideEngine(board, side, ms, move, Engines().RequestStop());
+        });
         return got;
     }
 };
@@ -76,12 +80,12 @@ TEST_F(Bridge, StubsAreThere) {
 }
 
 TEST_F(Bridge, StartUpSendsTheCommandsInOrderWithTheirBlanksAndTheWarmUps) {
-    TEngineMemory memory;
-    memory.trevaloMB = 3;
-    memory.marrakMB = 16;
-    memory.marrakItalianMB = 24;
-    memory.oskeenMB = 5;
-    m_bridge.InitEngines(memory);
+    TEngineOptionSettings memory;
+    memory.trevaloMemory = 3;
+    memory.marrakMemory = 16;
+    memory.marrakItalianMemory = 24;
+    memory.oskeenMemory = 5;
+    m_bridge.InitEngines(memory, &OutsideEngineInfoCallback);
     const std::string start = "wwwwwwwwwwww........bbbbbbbbbbbb";
     EXPECT_EQ(trevalo.LogLines(),
               (std::vector<std::string>{"enginecommand[set hashsize 3]", "enginecommand[set dbmbytes 1]",
@@ -112,7 +116,7 @@ TEST_F(Bridge, OskeenNamesAreCopiedAndCut) {
         s.name_mode = r.nameMode;
         oskeen.Script(s);
         m_bridge.Bind(StubFiles());
-        m_bridge.InitEngines({});
+        m_bridge.InitEngines({}, &OutsideEngineInfoCallback);
         EXPECT_EQ(m_bridge.OskeenEngineName(), r.name);
         EXPECT_LE(m_bridge.OskeenEngineName().size(), 30u);
     }
@@ -155,7 +159,7 @@ TEST_F(Bridge, AMissingLibraryOrExportMakesOnlyThatEngineUnavailable) {
         // The set-up leaves it out, and a request for it gives no move.
         for (const TStub* s : {&trevalo, &marrak, &italian, &oskeen})
             s->Reset();
-        m_bridge.InitEngines({});
+        m_bridge.InitEngines({}, &OutsideEngineInfoCallback);
         TMove m;
         if (r.unavailable == ekOskeen)
             EXPECT_FALSE(Think(StartPosition64, 0, 1000, m));
@@ -179,7 +183,7 @@ TEST_F(Bridge, WithoutTheOutsideEnginesTheRealRunDirectoryStillBinds) {
     EXPECT_FALSE(m_bridge.Available(ekTrevalo));
     EXPECT_FALSE(m_bridge.Available(ekOskeen));
     EXPECT_TRUE(m_bridge.Available(ekVantor));
-    m_bridge.InitEngines({}); // the available plug-ins only
+    m_bridge.InitEngines({}, &OutsideEngineInfoCallback); // the available plug-ins only
     EXPECT_EQ(m_bridge.OskeenEngineName(), DefaultOskeenName);
 }
 
@@ -347,8 +351,9 @@ TEST_F(Bridge, AStopAskedBeforeTheEngineStartsIsNotLost) {
     m_bridge.SetAbandonGrace(NoAbandonGrace);
     StopEngine(); // no request runs: the host's stop stays up until the next one
     TMove m;
-    MustEnd("a request stopped before it began",
-            [&] { EXPECT_FALSE(m_bridge.GetEngineMove(ekMarrak, StartPosition64, 0, m, 1e8)); });
+    MustEnd("a request stopped before it began", [&] {
+        EXPECT_FALSE(m_bridge.GetEngineMove(ekMarrak, StartPosition64, 0, m, 1e8, Engines().RequestStop()));
+    });
     EXPECT_TRUE(m_bridge.Available(ekMarrak)); // it answered its stop: not abandoned
 }
 
@@ -359,11 +364,11 @@ TEST_F(Bridge, StopReachesAThinkingPluginThroughTheRequest) {
         SCOPED_TRACE(kind);
         const TStub& stub = kind == ekTrevalo ? trevalo : kind == ekMarrak ? marrak : italian;
         stub.Script(PluginScript(STUB_BLOCK, kind == ekMarrakItalian ? 5 : 2));
-        app_test::ResetGame(StartPosition64, 0, kind == ekMarrakItalian ? gtItalian : gtEnglish, false);
+        ResetGame(StartPosition64, 0, kind == ekMarrakItalian ? gtItalian : gtEnglish, false);
         EngineSettings.Kind = static_cast<std::uint8_t>(kind);
         StartEngine(); // analysis: until stopped
         ASSERT_TRUE(WaitUntil([&] { return stub.Inside() == 1; }));
-        StopAndWaitUnderWatchdog("a stop of a thinking plug-in");
+        StopAndWaitUnderWatchdog(Engines(), "a stop of a thinking plug-in");
         EXPECT_EQ(CurrentNode(), 0);
         EXPECT_TRUE(m_bridge.Available(kind));
     }
@@ -416,14 +421,14 @@ TEST_F(Bridge, OskeenAnalysesUntilStoppedAndNeverMoves) {
         stub_oskeen_script s = OskeenScript(OSK_FIRST_LEGAL);
         s.analyse_returns = returnsEarly;
         oskeen.Script(s);
-        app_test::ResetGame(StartPosition64, 0, gtRussian, false);
+        ResetGame(StartPosition64, 0, gtRussian, false);
         EngineSettings.Kind = ekOskeen;
         StartEngine();
         ASSERT_TRUE(WaitUntil([&] { return oskeen.Log().find("EI_Analyse") != std::string::npos; }));
         // Returned or not, the analysis lasts: an engine that waits for EI_Stop holds the request,
         // and after an early return the request waits for its stop.
         if (returnsEarly) {
-            ASSERT_TRUE(WaitUntil([] { return CallsWaitingForStop() == 1 || !IsEngineBusy(); }));
+            ASSERT_TRUE(WaitUntil([this] { return CallsWaitingForStop() == 1 || !IsEngineBusy(); }));
         }
         EXPECT_TRUE(IsEngineBusy());
         StopEngineAndWait();
@@ -434,7 +439,7 @@ TEST_F(Bridge, OskeenAnalysesUntilStoppedAndNeverMoves) {
 }
 
 TEST_F(Bridge, OskeenInformationArrivesFromTheEnginesThreadClampedAndOnlyDuringARequest) {
-    m_bridge.InitEngines({});
+    m_bridge.InitEngines({}, &OutsideEngineInfoCallback);
     EngineInfo.ClearNewInfo();
     stub_oskeen_script s = OskeenScript(OSK_FIRST_LEGAL);
     s.callbacks = 1;

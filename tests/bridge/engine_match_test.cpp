@@ -50,15 +50,15 @@ std::vector<std::unique_ptr<TGame>> ReadAll(const std::string& name) {
     return games;
 }
 
-class Match : public testing::Test {
+class Match : public app_test::AppTest {
   protected:
     void SetUp() override {
-        app_test::UseSmallHashTable();
+        UseSmallHashTable();
         ReleaseAllStubs();
         m_bridge.Bind(StubFiles());
-        m_bridge.InitEngines({});
+        m_bridge.InitEngines({}, &OutsideEngineInfoCallback);
         SetEngineBridge(&m_bridge);
-        app_test::ResetGame(StartPosition64, 0, gtRussian, true);
+        ResetGame(StartPosition64, 0, gtRussian, true);
         TakeGameMessage();
         oskeen.Reset();
     }
@@ -71,7 +71,7 @@ class Match : public testing::Test {
     // Starts the match as the menu item does, on the engine worker.
     std::shared_ptr<TEngineMatch> Start(const std::vector<TSourceGame>& games, int count) {
         WriteSource(source, games);
-        auto match = std::make_shared<TEngineMatch>();
+        auto match = std::make_shared<TEngineMatch>(app);
         std::string why;
         EXPECT_TRUE(match->Prepare(source, destination, &why)) << why;
         TMatchOptions o;
@@ -86,7 +86,7 @@ class Match : public testing::Test {
         StopEngineAndWait();
     }
 
-    TEngineBridge m_bridge;
+    TEngineBridge m_bridge{app.Flags()};
     TStub oskeen{StubFiles().oskeen};
     test_support::TTempDir dir{"match"};
     std::string source = dir.File("source"), destination = dir.File("games");
@@ -179,7 +179,7 @@ TEST_F(Match, SourceAndDestinationAreChecked) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.name);
-        TEngineMatch match;
+        TEngineMatch match(app);
         std::string why;
         EXPECT_FALSE(match.Prepare(r.source, r.destination, &why));
         EXPECT_FALSE(why.empty());

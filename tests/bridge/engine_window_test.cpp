@@ -3,7 +3,7 @@
 // chosen with "Browse", quitting while an engine hangs, and the hidden "Autoplay".
 
 #include "bridge_test_util.h"
-#include "main_window_fixture.h"
+#include "tests/app/window_fixture.h"
 
 #include "app/core/engine_state.h"
 #include "app/core/game_clock.h"
@@ -39,7 +39,7 @@ struct TEngineSet {
     bool trevalo = true, marrak = true, italian = true, oskeen = true;
 };
 
-class EngineWindow : public TMainWindowFixture {
+class EngineWindow : public app_test::TWindowTest {
   protected:
     void SetUp() override {
         TMainWindowFixture::SetUp();
@@ -50,7 +50,7 @@ class EngineWindow : public TMainWindowFixture {
         TMainWindowFixture::TearDown();
         ReleaseAllStubs();
         SetEngineBridge(nullptr);
-        ProgramEngineBridge().SetAbandonGrace(AbandonGrace);
+        Engines().ProgramBridge().SetAbandonGrace(AbandonGrace);
         EngineSettings = TEngineSettings{};
     }
     // The program's folder "run" below the test folder, with the chosen stubs as its engines
@@ -118,8 +118,8 @@ TEST_F(EngineWindow, EngineSettingsFromTheMenuAndTheToolButton) {
     WithOptions([](TFEngineOpt&) {}, true);
     // The memory sizes read at start-up are in the dialog.
     WithOptions([](TFEngineOpt& d) {
-        EXPECT_EQ(d.VantorMem->value(), 7);
-        EXPECT_EQ(d.Marrakitalianmem->value(), 8);
+        EXPECT_EQ(d.OptionControl("VantorMem")->value(), 7);
+        EXPECT_EQ(d.OptionControl("Marrakitalianmem")->value(), 8);
     });
 }
 
@@ -208,15 +208,17 @@ TEST_F(EngineWindow, TooMuchMemoryIsRefused) {
     Start();
     form->FEngineOpt()->physicalMemory = [] { return std::uint64_t(512) << 20; };
     WithOptions([&](TFEngineOpt& d) {
-        for (QSpinBox* s : {d.VantorMem, d.OskeenMem, d.TrevaloMem, d.Marrakmem, d.Marrakitalianmem})
+        for (QSpinBox* s :
+             {d.OptionControl("VantorMem"), d.OptionControl("OskeenMem"), d.OptionControl("TrevaloMem"),
+              d.OptionControl("Marrakmem"), d.OptionControl("Marrakitalianmem")})
             EXPECT_EQ(s->maximum(), 256);
-        d.VantorMem->setValue(200);
-        d.Marrakmem->setValue(100);
+        d.OptionControl("VantorMem")->setValue(200);
+        d.OptionControl("Marrakmem")->setValue(100);
         d.okbutt->click();
         EXPECT_TRUE(d.isVisible()); // kept open
         ASSERT_EQ(prompts.messages.size(), 1);
         EXPECT_EQ(prompts.messages[0], "Not enough memory!");
-        d.Marrakmem->setValue(20);
+        d.OptionControl("Marrakmem")->setValue(20);
         d.okbutt->click();
         EXPECT_FALSE(d.isVisible());
     });
@@ -266,7 +268,7 @@ TEST_F(EngineWindow, QuittingWhileAnEngineHangsCompletesAndSavesTheSettings) {
     ChooseEngine(gtEnglish, 2);
     // The grace is no part of this test (Abandon has it): the engine is given up as soon as the
     // quit stops it, and quitting must not wait for the engine itself.
-    ProgramEngineBridge().SetAbandonGrace(std::chrono::milliseconds(0));
+    Engines().ProgramBridge().SetAbandonGrace(std::chrono::milliseconds(0));
     const TStub marrak(StubFiles().marrak);
     stub_plugin_script s{};
     s.mode = STUB_IGNORE_STOP;

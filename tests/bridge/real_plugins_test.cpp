@@ -65,7 +65,7 @@ int FirstKingStep(const TMove& m, const TBoard& b) {
     return 30;
 }
 
-class RealPlugins : public testing::Test {
+class RealPlugins : public app_test::AppTest {
   protected:
     void SetUp() override {
         const std::string dir = RunDirectory() + "/";
@@ -187,28 +187,28 @@ class RealPluginRequests : public RealPlugins {
         for (int kind : {ekMarrak, ekMarrakItalian})
             for (const char* name : {"getmove", "enginecommand"})
                 ASSERT_TRUE(HasExport(kind, name)) << "plug-in " << kind << " does not export " << name;
-        app_test::UseSmallHashTable();
+        UseSmallHashTable();
         m_bridge.Bind(EngineFilesIn(RunDirectory() + "/"), [](const std::string&) {});
         // However slow the machine, a plug-in is never given up: every call must end by itself.
         m_bridge.SetAbandonGrace(NoAbandonGrace);
         SetEngineBridge(&m_bridge);
     }
     void TearDown() override {
-        StopAndWaitUnderWatchdog("the stop of a plug-in request");
+        StopAndWaitUnderWatchdog(Engines(), "the stop of a plug-in request");
         SetEngineBridge(nullptr);
         WaitForLibraryCalls(WatchdogLimit);
     }
-    TEngineBridge m_bridge;
+    TEngineBridge m_bridge{app.Flags()};
 };
 
 TEST_F(RealPluginRequests, StartUpOnBothLibraries) {
-    MustEnd("the start-up of both plug-ins", [&] { m_bridge.InitEngines({}); });
+    MustEnd("the start-up of both plug-ins", [&] { m_bridge.InitEngines({}, &OutsideEngineInfoCallback); });
     EXPECT_TRUE(m_bridge.Available(ekMarrak));
     EXPECT_TRUE(m_bridge.Available(ekMarrakItalian));
 }
 
 TEST_F(RealPluginRequests, MovesInPlayModeAreLegalForEitherSide) {
-    m_bridge.InitEngines({});
+    m_bridge.InitEngines({}, &OutsideEngineInfoCallback);
     test_support::TRandom random(31);
     for (int kind : {ekMarrak, ekMarrakItalian}) {
         SCOPED_TRACE(kind);
@@ -223,7 +223,7 @@ TEST_F(RealPluginRequests, MovesInPlayModeAreLegalForEitherSide) {
             TMoveList legal;
             FindMoves(g.boards[n], g.sides[n], legal, v);
             if (legal.empty()) continue;
-            app_test::ResetGame(g.boards[n], g.sides[n], v, true);
+            ResetGame(g.boards[n], g.sides[n], v, true);
             SetClocks(3000, 3000); // one second a move
             EngineSettings.Kind = static_cast<std::uint8_t>(kind);
             StartEngine();
@@ -236,10 +236,10 @@ TEST_F(RealPluginRequests, MovesInPlayModeAreLegalForEitherSide) {
 }
 
 TEST_F(RealPluginRequests, StopEndsAnAnalysisAtOnce) {
-    m_bridge.InitEngines({});
+    m_bridge.InitEngines({}, &OutsideEngineInfoCallback);
     for (int kind : {ekMarrak, ekMarrakItalian}) {
         SCOPED_TRACE(kind);
-        app_test::ResetGame(StartPosition64, 0, kind == ekMarrak ? gtEnglish : gtItalian, false);
+        ResetGame(StartPosition64, 0, kind == ekMarrak ? gtEnglish : gtItalian, false);
         EngineSettings.Kind = static_cast<std::uint8_t>(kind);
         // Stopped while it searches: once a progress line of this request comes (the text of the
         // one before stays until the request begins).
@@ -251,7 +251,7 @@ TEST_F(RealPluginRequests, StopEndsAnAnalysisAtOnce) {
             return now != before && now.rfind("value", 0) == 0;
         })) << status();
         // Never given up: ending at all is the engine's answer to its stop.
-        StopAndWaitUnderWatchdog("the stop of an analysis");
+        StopAndWaitUnderWatchdog(Engines(), "the stop of an analysis");
         EXPECT_TRUE(m_bridge.Available(kind));
     }
     EngineSettings = TEngineSettings{};

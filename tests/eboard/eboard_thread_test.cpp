@@ -170,7 +170,7 @@ TEST(BoardThread, AFloodNeverMakesAMove) {
 
 TEST(BoardThread, PullingTheCableMidPacketEndsTheReaderAndSaysSo) {
     SetCurrentLanguage(1);
-    TakeGameMessage();
+    TRequestFlags flags; // the mailbox of the program's timer
     TConnected c("/dev/ttyUSB0");
     c.board.Write(Start64());
     EXPECT_EQ(c.Next(), Start64());
@@ -184,14 +184,14 @@ TEST(BoardThread, PullingTheCableMidPacketEndsTheReaderAndSaysSo) {
         void SetupPosition(const TBoard&) override { ++calls; }
         void TakeMoveFromEBoard(const TBoard&) override { ++calls; }
     } target;
-    ServeEBoard(c.thread, false, gtRussian, target);
+    ServeEBoard(c.thread, false, gtRussian, target, flags);
     EXPECT_EQ(target.calls, 0);
-    const auto message = TakeGameMessage();
+    const auto message = flags.TakeGameMessage();
     ASSERT_TRUE(message);
     EXPECT_EQ(message->text, "Error: /dev/ttyUSB0") << "which port went";
     EXPECT_EQ(message->kind, 1); // the information panel, not a box
-    ServeEBoard(c.thread, false, gtRussian, target);
-    EXPECT_FALSE(TakeGameMessage()); // said once
+    ServeEBoard(c.thread, false, gtRussian, target, flags);
+    EXPECT_FALSE(flags.TakeGameMessage()); // said once
 
     // A new connection works, on the same reader.
     TPtyBoard second;
@@ -224,15 +224,16 @@ TEST(ServeEBoard, SetUpModeTakesThePositionOtherwiseTheMoveStep) {
         void SetupPosition(const TBoard& b) override { setup.push_back(b); }
         void TakeMoveFromEBoard(const TBoard& b) override { moves.push_back(b); }
     } target;
+    TRequestFlags flags;
     c.board.Write(PacketOf(StartPosition100, true));
     ASSERT_TRUE(WaitUntil([&] {
-        ServeEBoard(c.thread, true, gtInternational, target);
+        ServeEBoard(c.thread, true, gtInternational, target, flags);
         return !target.setup.empty();
     }));
     EXPECT_EQ(target.setup[0], StartPosition100);
     c.board.Write(After9_13());
     ASSERT_TRUE(WaitUntil([&] {
-        ServeEBoard(c.thread, false, gtRussian, target);
+        ServeEBoard(c.thread, false, gtRussian, target, flags);
         return !target.moves.empty();
     }));
     EXPECT_EQ(target.moves[0], Moved(StartPosition64, 9, 13));

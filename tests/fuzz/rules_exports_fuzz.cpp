@@ -1,9 +1,9 @@
 // The functions the program exports by name for callers outside it (FindMoves, count): boards of
 // 50 signed bytes and sides as another program passes them.
 // Input: a variant byte, a side byte, then the 50 squares.
+#include "app/core/application.h"
 #include "app/export/builtin_exports.h"
-#include "rules/export/find_moves_export.h"
-#include "rules/variant_state.h"
+#include "app/export/find_moves_export.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -12,9 +12,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 2 + 50) return 0;
     const TGameType variant = static_cast<TGameType>(1 + data[0] % 7);
-    CurrentVariant = variant;
-    SquareCount = SquaresOf(variant);
-    BoardGeometry = GeometryOf(variant);
+    // The exported functions read the variant of the installed application, as in the program.
+    static TApplication app;
+    static const TInstalledApplication installed(app);
+    if (app.Session().CurrentVariant() != variant) app.Session().SetVariant(variant);
     const int side = static_cast<std::int8_t>(data[1]) % 3; // -2..2: bad sides too
     signed char board[50];
     std::memcpy(board, data + 2, 50);

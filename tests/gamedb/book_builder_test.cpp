@@ -6,7 +6,6 @@
 #include "gamedb/book_file.h"
 #include "gamedb/game_index_record.h"
 #include "gamedb/opening_book.h"
-#include "rules/variant_state.h"
 #include "tests/support/random_games.h"
 
 #include <algorithm>
@@ -125,15 +124,12 @@ TEST_F(BookBuild, MoveMarksWithoutABookMarkAreWrittenAsNone) {
 }
 
 TEST_F(BookBuild, MovesAreMadeInEachGamesOwnVariant) {
-    // The main window plays International; the games are Russian and English, in one book. English
+    // The games are Russian and English, in one book, whatever the main window plays. English
     // 11-15 moves the same man as Russian c3-d4, so the two games meet in one record.
-    const TGameType saved = CurrentVariant;
-    CurrentVariant = gtInternational;
     auto ru = MainLine(gtRussian, grBlackWins, {"c3-d4", "f6-e5", "d4:f6"});
     auto en = MainLine(gtEnglish, grWhiteWins, {"11-15", "24-19"});
     Store({ru.get(), en.get()});
     const TBookBuildReport report = BuildBook(Path("mixed.cbk"), db, numbers, nullptr);
-    CurrentVariant = saved;
     ASSERT_TRUE(report.ok);
     EXPECT_EQ(At(gtEnglish, {"11-15"}).key, At(gtRussian, {"c3-d4"}).key);
     EXPECT_EQ(ReadBytes(Path("mixed.cbk")),
@@ -295,8 +291,6 @@ TEST_F(BookBuild, AFailedWriteLeavesTheOldBookByteIdentical) {
 
 TEST_F(BookBuild, TheCurrentVariantsBookIsReopened) {
     // The English book is built while Russian is played: the Russian book is open afterwards.
-    const TGameType saved = CurrentVariant;
-    CurrentVariant = gtRussian;
     WriteBytes(Path("ru.cbk"), SortedBook({At(gtRussian, {"c3-d4"})}));
     WriteText(Path("ru.cbn"), "header\r\nCentre\r\n");
     TBookSettings s;
@@ -304,7 +298,7 @@ TEST_F(BookBuild, TheCurrentVariantsBookIsReopened) {
     s.book[1] = Path("en.cbk");
     s.useBook[0] = false;
     OpeningBook().SetSettings(s);
-    OpenBook(prompt);
+    OpeningBook().Open(gtRussian, prompt); // the shell opens the book of the variant it plays
     ASSERT_TRUE(OpeningBook().IsOpen());
     auto g = MainLine(gtEnglish, grWhiteWins, {"11-15"});
     Store({g.get()});
@@ -324,7 +318,6 @@ TEST_F(BookBuild, TheCurrentVariantsBookIsReopened) {
     OpeningBook().Open(gtBrazilian, prompt);
     EXPECT_FALSE(OpeningBook().IsOpen());
     EXPECT_EQ(prompt.messages, std::vector<std::string>{"Total 1"});
-    CurrentVariant = saved;
 }
 
 // Random games of every variant, with set-up starts, variations, marks and reused slots: the book

@@ -3,7 +3,6 @@
 #include "gamedb/game_block.h"
 #include "gamedb/game_index_record.h"
 #include "gamedb_test_util.h"
-#include "rules/variant_state.h"
 
 #include <thread>
 
@@ -534,7 +533,6 @@ TEST_F(Database, ReadGameTakesTheVariantOfItsRecord) {
         stored.push_back(MakeRandomTree(rng, v, 30));
         ASSERT_EQ(WriteGame(*stored.back().game, 0, db, false), TDbStatus::Ok);
     }
-    CurrentVariant = gtRussian;
     for (int keep : {0, 1}) {
         auto back = NewGame(gtCzech);
         for (int i = 0; i < 3; ++i) {

@@ -7,7 +7,6 @@
 #include "gamedb/search_pattern.h"
 #include "gamedb/search_tree.h"
 #include "platform/codepage.h"
-#include "rules/variant_state.h"
 #include "tests/gamedb/gamedb_test_util.h"
 #include "tests/support/positions.h"
 #include "tests/support/reference_game_search.h"
@@ -373,12 +372,9 @@ TEST_F(GameSearch, WalksEachGameUnderItsOwnVariant) {
     TSearchCriteria c;
     c.position = true;
     c.pattern[crowning->To()] = sqKing0;
-    const TGameType saved = CurrentVariant;
-    for (TGameType current : {gtInternational, gtItalian, gtRussian}) {
-        CurrentVariant = current;
+    // Whatever the main window plays: the search is given no variant but the games' own.
+    for (TGameType current : {gtInternational, gtItalian, gtRussian})
         EXPECT_EQ(Search(db, c), (TFound{{1, 1}})) << int(current);
-    }
-    CurrentVariant = saved;
 }
 
 TEST_F(GameSearch, DamagedGamesAreNotFoundAndTheRestAre) {

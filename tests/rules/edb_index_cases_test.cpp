@@ -6,7 +6,6 @@
 
 #include "rules/edb_index.h"
 #include "rules/endgame_db.h"
-#include "rules/variant_state.h"
 
 #include "edb_fixture.h"
 #include "tests/support/positions.h"
@@ -143,18 +142,16 @@ TEST(EdbIndexCases, ProbesOfAFileLaidOutByHand) {
     const std::string path = dir.File("cases.edb");
     WriteBytes(path, file);
 
-    const TGameType before = CurrentVariant.load();
-    CurrentVariant = gtRussian;
     std::string error;
     ASSERT_TRUE(OpenEndgameDatabaseFile(path, &error)) << error;
     for (const TIndexCase& c : Cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ReadEdbBlock(c.number), std::optional<std::uint8_t>(c.stored));
-        const auto score = ProbeEndgameDatabase(BoardOf(c.pieces), static_cast<int>(c.n), c.flip, c.ply);
+        const auto score =
+            ProbeEndgameDatabase(BoardOf(c.pieces), static_cast<int>(c.n), c.flip, c.ply, gtRussian);
         EXPECT_EQ(score, std::optional<std::int16_t>(static_cast<std::int16_t>(c.score)));
     }
     // A block stored with size 0 holds no values.
     EXPECT_FALSE(ReadEdbBlock(2 * 1024).has_value());
     CloseEndgameDatabase();
-    CurrentVariant = before;
 }

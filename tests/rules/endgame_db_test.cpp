@@ -2,7 +2,6 @@
 #include "rules/endgame_db.h"
 #include "rules/hash_table.h"
 #include "rules/search.h"
-#include "rules/variant_state.h"
 
 #include "edb_fixture.h"
 #include "tests/support/positions.h"
@@ -77,49 +76,48 @@ TEST(EdbScore, ValuesMapIntoTheSearchWindow) {
 TEST_F(EdbProbe, CompressOpenProbeRoundTripsEveryTwoPiecePosition) {
     EXPECT_TRUE(EndgameDatabaseOpen());
     for (const TTwoPiece& p : AllTwoPiecePositions()) {
-        const auto score = ProbeEndgameDatabase(p.board, 2, 0, 5);
+        const auto score = ProbeEndgameDatabase(p.board, 2, 0, 5, gtRussian);
         ASSERT_TRUE(score.has_value()) << p.number;
         ASSERT_EQ(*score, EdbValueToScore(SyntheticValue(p.number), 5)) << p.number;
     }
     // A three-piece value near the start of its range, inside the small file.
     TBoard three;
     three[1] = three[2] = three[3] = sqKing1;
-    EXPECT_EQ(ProbeEndgameDatabase(three, 3, 0, 0), EdbValueToScore(SyntheticValue(7936), 0));
+    EXPECT_EQ(ProbeEndgameDatabase(three, 3, 0, 0, gtRussian), EdbValueToScore(SyntheticValue(7936), 0));
 }
 
 TEST_F(EdbProbe, FlippedProbeEqualsProbeOfTheTurnedBoard) {
     for (const TTwoPiece& p : AllTwoPiecePositions()) {
         TBoard turned = p.board;
         FlipBoard(turned, 32);
-        ASSERT_EQ(ProbeEndgameDatabase(p.board, 2, 1, 3), ProbeEndgameDatabase(turned, 2, 0, 3));
+        ASSERT_EQ(ProbeEndgameDatabase(p.board, 2, 1, 3, gtRussian),
+                  ProbeEndgameDatabase(turned, 2, 0, 3, gtRussian));
     }
 }
 
 TEST_F(EdbProbe, OutOfRangePositionsGiveNoValue) {
     TBoard empty;
-    EXPECT_FALSE(ProbeEndgameDatabase(empty, 0, 0, 1).has_value());
+    EXPECT_FALSE(ProbeEndgameDatabase(empty, 0, 0, 1, gtRussian).has_value());
     TBoard six;
     for (int s : {1, 2, 3})
         six[s] = sqMan0;
     for (int s : {30, 31, 32})
         six[s] = sqMan1;
-    EXPECT_FALSE(ProbeEndgameDatabase(six, 6, 0, 1).has_value());
+    EXPECT_FALSE(ProbeEndgameDatabase(six, 6, 0, 1, gtRussian).has_value());
     TBoard wide; // a 10x10 position: the index knows squares 1..32 only
     wide[1] = sqMan0;
     wide[45] = sqMan1;
-    EXPECT_FALSE(ProbeEndgameDatabase(wide, 2, 0, 1).has_value());
+    EXPECT_FALSE(ProbeEndgameDatabase(wide, 2, 0, 1, gtRussian).has_value());
     TBoard small; // stored in the file, but variant 6 makes no probes even with a file open
     small[1] = sqMan0;
     small[2] = sqMan1;
-    ASSERT_TRUE(ProbeEndgameDatabase(small, 2, 0, 1).has_value());
-    CurrentVariant = gtInternational;
-    EXPECT_FALSE(ProbeEndgameDatabase(small, 2, 0, 1).has_value());
-    CurrentVariant = gtRussian;
+    ASSERT_TRUE(ProbeEndgameDatabase(small, 2, 0, 1, gtRussian).has_value());
+    EXPECT_FALSE(ProbeEndgameDatabase(small, 2, 0, 1, gtInternational).has_value());
     // A five-piece position lies past the small file's blocks: empty blocks, no value.
     TBoard five;
     for (int s : {1, 2, 3, 4, 5})
         five[s] = sqMan0;
-    EXPECT_FALSE(ProbeEndgameDatabase(five, 5, 0, 1).has_value());
+    EXPECT_FALSE(ProbeEndgameDatabase(five, 5, 0, 1, gtRussian).has_value());
     EXPECT_FALSE(ReadEdbBlock(EdbBlockCount * EdbBlockValues).has_value());
     EXPECT_FALSE(ReadEdbBlock(UINT32_MAX).has_value());
 }
@@ -129,10 +127,10 @@ TEST_F(EdbProbe, OnePieceScoresWithoutReading) {
     own[10] = sqMan0;
     TBoard other;
     other[10] = sqKing1;
-    EXPECT_EQ(ProbeEndgameDatabase(own, 1, 0, 4), 1999);
-    EXPECT_EQ(ProbeEndgameDatabase(other, 1, 0, 4), -2000);
-    EXPECT_EQ(ProbeEndgameDatabase(own, 1, 1, 4), -2000); // side 1 to move
-    EXPECT_EQ(ProbeEndgameDatabase(other, 1, 1, 4), 1999);
+    EXPECT_EQ(ProbeEndgameDatabase(own, 1, 0, 4, gtRussian), 1999);
+    EXPECT_EQ(ProbeEndgameDatabase(other, 1, 0, 4, gtRussian), -2000);
+    EXPECT_EQ(ProbeEndgameDatabase(own, 1, 1, 4, gtRussian), -2000); // side 1 to move
+    EXPECT_EQ(ProbeEndgameDatabase(other, 1, 1, 4, gtRussian), 1999);
 }
 
 // The search counts every probe it asks of the database, also one that gives no value. At the
@@ -147,7 +145,7 @@ TEST_F(EdbProbe, EveryProbeIsCounted) {
     for (int s : {1, 2, 3, 4})
         five[s] = sqMan0;
     five[32] = sqMan1;
-    ASSERT_FALSE(ProbeEndgameDatabase(five, 5, 0, 1).has_value());
+    ASSERT_FALSE(ProbeEndgameDatabase(five, 5, 0, 1, gtRussian).has_value());
     searcher.Search(b, -2000, 2000, 1, 1, 0, 1);
     searcher.Search(five, -2000, 2000, 1, 1, 0, 1);
     EXPECT_EQ(searcher.EdbProbes(), 2u);
@@ -160,7 +158,7 @@ TEST_F(EdbProbe, ConcurrentProbesAndReopenStaySound) {
     std::atomic<bool> wrong{false}, stop{false};
     auto prober = [&](std::size_t start) {
         for (std::size_t i = start; i < all.size() && !stop; i += 7) {
-            const auto score = ProbeEndgameDatabase(all[i].board, 2, 0, 2);
+            const auto score = ProbeEndgameDatabase(all[i].board, 2, 0, 2, gtRussian);
             if (score && *score != EdbValueToScore(SyntheticValue(all[i].number), 2)) wrong = true;
         }
     };
@@ -252,7 +250,7 @@ TEST(EdbProbeDamage, DamagedFilesNeverYieldValues) {
         TBoard b;
         b[1] = sqMan0;
         b[2] = sqMan1;
-        EXPECT_FALSE(ProbeEndgameDatabase(b, 2, 0, 1).has_value());
+        EXPECT_FALSE(ProbeEndgameDatabase(b, 2, 0, 1, gtRussian).has_value());
     }
 
     struct BadBlock {
@@ -286,45 +284,6 @@ TEST(EdbProbeDamage, DamagedFilesNeverYieldValues) {
     CloseEndgameDatabase();
 }
 
-// The variant switch opens the book first and then the variant's own file below the base dir;
-// a missing file or variant 6 leaves the database closed. Opening the database alone leaves the
-// book as it is.
-TEST(EdbOpenVariant, OpensTheVariantsFileAfterTheBook) {
-    TTempDir dir;
-    std::filesystem::create_directories(dir.Path() / "ED" / "Vantor");
-    WriteBytes(dir.File("ED/Vantor/pos5rus.edb"), AssembleDatabase({Deflate(SyntheticBlock(0))}));
-    WriteBytes(dir.File("ED/Vantor/pos5int.edb"), AssembleDatabase({Deflate(SyntheticBlock(0))}));
-    SetEndgameDatabaseBaseDir(dir.Path().string());
-    EXPECT_EQ(EndgameDatabasePath(gtPool), dir.File("ED/Vantor/pos5pool.edb"));
-
-    std::vector<std::string> order;
-    const TVariantHooks saved = VariantHooks();
-    VariantHooks().openBook = [&](TGameType v) {
-        order.push_back("book " + std::to_string(v) + (EndgameDatabaseOpen() ? " (db open)" : ""));
-    };
-
-    SetGameVariant(gtRussian);
-    EXPECT_TRUE(EndgameDatabaseOpen());
-    EXPECT_EQ(ReadEdbBlock(11), SyntheticValue(11));
-    SetGameVariant(gtEnglish); // no file: the Russian one is closed as well
-    EXPECT_FALSE(EndgameDatabaseOpen());
-    SetGameVariant(gtRussian);
-    EXPECT_TRUE(EndgameDatabaseOpen());
-    SetGameVariant(gtInternational); // present, but makes no probes
-    EXPECT_FALSE(EndgameDatabaseOpen());
-    EXPECT_TRUE(OpenEndgameDatabase(gtRussian)); // the database alone: no book
-    EXPECT_FALSE(OpenEndgameDatabase(gtInternational));
-    EXPECT_FALSE(EndgameDatabaseOpen());
-
-    const std::vector<std::string> expected{"book 1", "book 2 (db open)", "book 1", "book 6 (db open)"};
-    EXPECT_EQ(order, expected);
-
-    VariantHooks() = saved;
-    SetEndgameDatabaseBaseDir("");
-    SetGameVariant(gtRussian);
-    CloseEndgameDatabase();
-}
-
 // The probe answers for the variant it is given, not the main window's: a game of another variant
 // (an import, a book, a database search) gets no value from this variant's file, while a file
 // opened by its path answers for every 8x8 variant.
@@ -337,10 +296,10 @@ TEST(EdbOpenVariant, AProbeAnswersOnlyForTheDatabasesVariant) {
     const auto expected = EdbValueToScore(SyntheticValue((0 * 4 + 2) * 496), 1);
 
     ASSERT_TRUE(OpenEndgameDatabase(gtRussian));
-    CurrentVariant = gtEnglish; // the main window plays another variant
+    const TGameType mainWindow = gtEnglish; // the main window plays another variant
     EXPECT_EQ(ProbeEndgameDatabase(two, 2, 0, 1, gtRussian), expected);
     EXPECT_FALSE(ProbeEndgameDatabase(two, 2, 0, 1, gtEnglish).has_value());
-    EXPECT_FALSE(ProbeEndgameDatabase(two, 2, 0, 1).has_value()); // the wrapper: CurrentVariant
+    EXPECT_FALSE(ProbeEndgameDatabase(two, 2, 0, 1, mainWindow).has_value());
     EXPECT_FALSE(ProbeEndgameDatabase(two, 2, 0, 1, gtInternational).has_value());
     // One piece needs no file, in any 8x8 variant.
     EXPECT_EQ(ProbeEndgameDatabase(test_support::BoardFromSquares("w5"), 1, 0, 1, gtEnglish), 1999);
@@ -348,9 +307,8 @@ TEST(EdbOpenVariant, AProbeAnswersOnlyForTheDatabasesVariant) {
     ASSERT_TRUE(OpenEndgameDatabaseFile(dir.File("ED/Vantor/pos5rus.edb")));
     for (TGameType v : {gtRussian, gtEnglish, gtCzech})
         EXPECT_EQ(ProbeEndgameDatabase(two, 2, 0, 1, v), expected) << int(v);
-    EXPECT_EQ(ProbeEndgameDatabase(two, 2, 0, 1), expected);
+    EXPECT_EQ(ProbeEndgameDatabase(two, 2, 0, 1, mainWindow), expected);
 
-    CurrentVariant = gtRussian;
     SetEndgameDatabaseBaseDir("");
     CloseEndgameDatabase();
 }

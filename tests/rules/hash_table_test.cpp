@@ -3,7 +3,6 @@
 #include "movegen_test_util.h"
 
 #include "rules/hash_table.h"
-#include "rules/variant_state.h"
 
 #include <gtest/gtest.h>
 
@@ -210,22 +209,6 @@ TEST(VantorHash, StoringRuleForBoundsAndDepths) {
         EXPECT_EQ(e.upper, c.upper);
         EXPECT_EQ(t.table.StoredCount(), 1u);
     }
-}
-
-// The table belongs to the engine's owner above this layer, which registers the clearing.
-TEST(VantorHash, ChangingTheVariantClearsTheEngineTable) {
-    THashTable table;
-    table.Allocate(64);
-    THashProbe p;
-    table.Probe(StartPosition64, 0, SquareCount, p);
-    table.StoreResult(p, 0, 1, 0, 1, -2000, 2000);
-    ASSERT_EQ(table.StoredCount(), 1u);
-    const TVariantHooks saved = VariantHooks();
-    VariantHooks().clearHashTable = [&] { table.Clear(); };
-    SetGameVariant(CurrentVariant);
-    VariantHooks() = saved;
-    EXPECT_EQ(table.StoredCount(), 0u);
-    EXPECT_EQ(table.EntryAt(p.slot).key, TPositionKey{});
 }
 
 TEST(VantorHash, TotalPhysicalMemoryAgreesWithTheKernel) {

@@ -2,7 +2,6 @@
 #include "movegen_test_util.h"
 
 #include "rules/movegen.h"
-#include "rules/variant_state.h"
 
 #include <gtest/gtest.h>
 
@@ -97,23 +96,19 @@ TEST(MovegenDuplicates, OneMoveIsKeptForEachPosition) {
     }
 }
 
-TEST(MovegenDuplicates, ShortListsAndTheMainWindowsVariant) {
+TEST(MovegenDuplicates, ShortListsAndTheVariantGiven) {
     TMoveList empty;
     RemoveDuplicateMoves(empty, EmptyBoard, gtRussian);
     EXPECT_TRUE(empty.empty());
 
-    const TGameType saved = CurrentVariant;
-    CurrentVariant = gtEnglish;
     const TBoard board = BoardFromSquares("W10 b13 b14 b21 b22");
     TMoveList list;
-    FindMoves(board, 0, list);
+    FindMoves(board, 0, list, gtEnglish);
     EXPECT_EQ(list.size(), 2u);
-    RemoveDuplicateMoves(list, board);
+    RemoveDuplicateMoves(list, board, gtEnglish);
     EXPECT_EQ(list.size(), 1u);
-    CurrentVariant = gtInternational;
-    FindMoves(StartPosition100, 0, list);
+    FindMoves(StartPosition100, 0, list, gtInternational);
     EXPECT_EQ(list.size(), 9u);
-    CurrentVariant = saved;
 }
 
 TEST(MovegenKingCaptureWeight, MoverAndTakenKings) {

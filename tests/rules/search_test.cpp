@@ -10,7 +10,6 @@
 #include "rules/movegen.h"
 #include "rules/search.h"
 #include "rules/search_root.h"
-#include "rules/variant_state.h"
 
 #include <gtest/gtest.h>
 
@@ -225,9 +224,8 @@ TEST(VantorSearch, EndgameDatabaseFileValueReachesTheSearch) {
                          twoPieceBlocks, Deflate(std::vector<std::uint8_t>(EdbBlockValues, 7)))));
     std::string error;
     ASSERT_TRUE(OpenEndgameDatabaseFile(path, &error)) << error;
-    const TGameType variant = CurrentVariant;
-    SetGameVariant(gtRussian);
-    OpenEndgameDatabaseFile(path, &error); // the variant change closed it: the real file is absent
+    OpenEndgameDatabase(gtRussian);
+    OpenEndgameDatabaseFile(path, &error); // the variant's own file closed it: the real file is absent
     ASSERT_TRUE(EndgameDatabaseOpen());
     THashTable table;
     table.Allocate(1024);
@@ -249,7 +247,6 @@ TEST(VantorSearch, EndgameDatabaseFileValueReachesTheSearch) {
     EXPECT_GT(r.edbProbes, 0u);
 
     CloseEndgameDatabase();
-    SetGameVariant(variant);
 }
 
 } // namespace

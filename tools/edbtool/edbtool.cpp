@@ -10,7 +10,6 @@
 #include "rules/edb_index.h"
 #include "rules/edb_tools.h"
 #include "rules/endgame_db.h"
-#include "rules/variant_state.h"
 
 #include <cstdio>
 #include <cstring>
@@ -64,7 +63,8 @@ int Probe(const std::string& file, const TBoard& board, int side) {
     TBoard turned = board;
     if (side == 1) FlipBoard(turned, EdbSquares);
     const TEdbPositionIndex index = EdbPositionIndex(turned);
-    const auto score = ProbeEndgameDatabase(board, static_cast<int>(index.n), side, 1);
+    // A file opened by its path answers for every 8x8 variant.
+    const auto score = ProbeEndgameDatabase(board, static_cast<int>(index.n), side, 1, gtRussian);
     if (!score) {
         std::printf("no value\n");
         return 1;

@@ -10,14 +10,11 @@ void TMainWindowFixture::SetUp() {
     ASSERT_TRUE(m_dir.isValid());
     m_oldDir = std::filesystem::current_path();
     std::filesystem::current_path(Dir());
-    SetResourceDir(RunDir() + "/Resources/");
-    SetShellPrompts(&prompts);
+    windowApp.Shell().ResourceDir = RunDir() + "/Resources/";
 }
 
 void TMainWindowFixture::TearDown() {
     Stop();
-    SetShellPrompts(nullptr);
-    SetResourceDir("");
     SetShellRunner(nullptr);
     std::filesystem::current_path(m_oldDir);
 }
@@ -34,7 +31,7 @@ void TMainWindowFixture::CountEngine() {
 }
 
 TMainForm* TMainWindowFixture::Start(bool show) {
-    form = CreateForms();
+    form = CreateForms(windowApp, *shellPrompts);
     form->ReadSettings();
     if (show) {
         form->showMaximized();

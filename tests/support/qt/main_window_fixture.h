@@ -1,9 +1,12 @@
 #pragma once
-// The main window started as the program starts it, in a temporary folder of its own that is the
+// The main window started as the program starts it, on an application object of the test's own
+// (installed, as main installs the program's), in a temporary folder of its own that is the
 // current directory (so the settings file is written there), with the resources of the run directory
-// and scripted message boxes and choosers. A test may start and close it several times.
+// and scripted message boxes and choosers. A test may start and close it several times; the
+// application lives as long as the test.
 
 #include "app/ui/main_form.h"
+#include "app/ui/shell_prompts.h"
 #include "qt_test_app.h"
 #include "scripted_prompts.h"
 
@@ -38,9 +41,14 @@ class TMainWindowFixture : public ::testing::Test {
     std::string Ini() const { return Dir() + "/tavrix.ini"; }
 
     TScriptedPrompts prompts;
+    // What the window's forms ask the user through: the scripted prompts, or the real dialogs.
+    TQtShellPrompts realPrompts;
+    IShellPrompts* shellPrompts = &prompts;
+    TApplication windowApp;
     TMainForm* form = nullptr;
 
   private:
+    TInstalledApplication m_installed{windowApp};
     QTemporaryDir m_dir;
     std::filesystem::path m_oldDir;
 };

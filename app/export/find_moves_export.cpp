@@ -1,0 +1,14 @@
+#include "app/export/find_moves_export.h"
+
+#include "app/core/application.h"
+#include "rules/movegen_records.h"
+
+extern "C" __attribute__((visibility("default"))) int FindMoves(const signed char* board, int side,
+                                                                unsigned char* moves, unsigned char* count) {
+    TGameType variant = gtRussian;
+    if (!WithInstalledApplication([&](TApplication& app) { variant = app.Session().CurrentVariant(); })) {
+        if (count) *count = 0;
+        return -1;
+    }
+    return FindMovesToRecords(reinterpret_cast<const std::int8_t*>(board), side, moves, count, variant);
+}
