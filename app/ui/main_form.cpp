@@ -6,7 +6,6 @@
 #include "app/ui/about_box.h"
 #include "app/ui/board_image.h"
 #include "app/ui/captions.h"
-#include "app/ui/forms.h"
 #include "app/ui/game_panel.h"
 #include "app/ui/ibtn.h"
 #include "app/ui/interface_form.h"

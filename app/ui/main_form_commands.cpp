@@ -12,7 +12,6 @@
 #include "app/ui/captions.h"
 #include "app/ui/comm_dlg.h"
 #include "app/ui/ebtest.h"
-#include "app/ui/forms.h"
 #include "app/ui/game_panel.h"
 #include "app/ui/ibtn.h"
 #include "app/ui/main_form.h"

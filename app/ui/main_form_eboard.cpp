@@ -7,7 +7,6 @@
 #include "app/core/game_session.h"
 #include "app/core/shell_state.h"
 #include "app/ui/captions.h"
-#include "app/ui/forms.h"
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
 #include "app/ui/use_com_board.h"

@@ -8,7 +8,6 @@
 #include "app/ui/board_image.h"
 #include "app/ui/captions.h"
 #include "app/ui/f_select_move.h"
-#include "app/ui/forms.h"
 #include "app/ui/game_panel.h"
 #include "app/ui/ibtn.h"
 #include "app/ui/main_form.h"

@@ -10,7 +10,6 @@
 #include "app/core/score_text.h"
 #include "app/core/shell_state.h"
 #include "app/ui/f_set_tm.h"
-#include "app/ui/forms.h"
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
 

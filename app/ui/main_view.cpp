@@ -3,7 +3,6 @@
 #include "app/core/shell_state.h"
 #include "app/ui/about_box.h"
 #include "app/ui/board_image.h"
-#include "app/ui/forms.h"
 #include "app/ui/game_panel.h"
 #include "app/ui/ibtn.h"
 #include "app/ui/interface_form.h"
