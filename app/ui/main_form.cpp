@@ -27,7 +27,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -55,8 +54,7 @@ std::string ResourcePath(const TShellState& shell, const std::string& name) {
 
 TMainForm::TMainForm(TApplication& app, IShellPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_session(app.Session()), m_shell(app.Shell()), m_flags(app.Flags()),
-      m_clocks(app.Clocks()), m_engines(app.Engines()), m_prompts(prompts),
-      m_drawCoin(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+      m_clocks(app.Clocks()), m_engines(app.Engines()), m_prompts(prompts) {
     setObjectName("MainForm");
     setWindowTitle("Vantor Quillan 2.0");
     m_client = new QWidget(this);

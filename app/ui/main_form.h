@@ -13,6 +13,7 @@
 #include "app/core/game_session.h"
 #include "app/core/main_timer.h"
 #include "app/core/move_entry.h"
+#include "app/core/play_controller.h"
 #include "app/core/settings.h"
 #include "app/core/window_layout.h"
 #include "app/ui/board_picture.h"
@@ -26,7 +27,6 @@
 #include <QString>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -343,7 +343,7 @@ class TMainForm : public QMainWindow {
     QTimer* Timer1 = nullptr;
     std::map<QString, QAction*> m_items;
     TClickRing m_clickRing;
-    TMainTimer m_mainTimer{m_app};
+    TPlayController m_play{m_app}; // the engine requests, the clocks and the tick
     TEntrySeams m_seams;
     TBookMoveList m_bookList; // this thread's book rows and position comment
     QString m_infoMessage;    // shown by ShowInfoMessage at node m_infoMessageNode
@@ -357,5 +357,4 @@ class TMainForm : public QMainWindow {
     int m_gameFontCharSet = 1;
     std::string m_databaseFile;
     bool m_closed = false;
-    std::mt19937 m_drawCoin; // the engine's answer to a draw offer
 };
