@@ -339,7 +339,7 @@ void TMainForm::NewGame() {
     ReadGameHeaderIntoPanel();
     m_shell.BoardReversed = 0;
     Item("N28")->setChecked(false);
-    m_clickRing.Clear();
+    m_entry.ClearClicks();
     for (QLabel* l : {EvalPanel, DepthPanel, Label2, TreeLabel, EnginePanel})
         l->clear();
     DrawBoard(true);

@@ -9,6 +9,7 @@
 #include "app/core/book_list.h"
 #include "app/core/engine_choice.h"
 #include "app/core/engine_match.h"
+#include "app/core/entry_controller.h"
 #include "app/core/entry_seams.h"
 #include "app/core/game_session.h"
 #include "app/core/main_timer.h"
@@ -168,7 +169,7 @@ class TMainForm : public QMainWindow {
     void NewBrdBtnClick();
     void ClearBrdBtnClick();
     void FENPasteBtnClick();
-    const TClickRing& ClickRing() const { return m_clickRing; }
+    const TClickRing& ClickRing() const { return m_entry.ClickRing(); }
 
     // Game commands (main_form_commands.cpp).
     bool EditGameHeader();
@@ -259,7 +260,6 @@ class TMainForm : public QMainWindow {
     bool TakeNavigationInput(QObject* watched, QEvent* event);
     void WireEngineCommands();
     void ShowSetupControls(bool setup);
-    void AfterPositionChange();
     std::string NewGameTournament() const;
     // After the engine choice changed: a game without moves names the engine that now plays it.
     void FollowEngineInHeader(const std::string& engineBefore);
@@ -272,6 +272,7 @@ class TMainForm : public QMainWindow {
     void ConnectPlayCommands();
     void SetTimeControl(const char* item, int centiseconds);
     friend class TMainFormTickView;
+    friend class TMainFormEntryView;
     void ApplyGameFont(const TFontSetting& font);
     void RebuildGamePanel();        // TGamePanel.DoBuildGameTree with CurrentGame
     void ReadGameHeaderIntoPanel(); // TGamePanel.ReadGameHeader with CurrentGame
@@ -342,11 +343,11 @@ class TMainForm : public QMainWindow {
     QMenu* PopupMenu1 = nullptr;
     QTimer* Timer1 = nullptr;
     std::map<QString, QAction*> m_items;
-    TClickRing m_clickRing;
     TPlayController m_play{m_app}; // the engine requests, the clocks and the tick
     TEntrySeams m_seams;
-    TBookMoveList m_bookList; // this thread's book rows and position comment
-    QString m_infoMessage;    // shown by ShowInfoMessage at node m_infoMessageNode
+    TEntryController m_entry{m_app, m_seams}; // move entry, navigation and set-up
+    TBookMoveList m_bookList;                 // this thread's book rows and position comment
+    QString m_infoMessage;                    // shown by ShowInfoMessage at node m_infoMessageNode
     int m_infoMessageNode = 0;
 
     std::unique_ptr<IUserPrompt> m_bookPrompt; // the opening book's messages, told to the session

@@ -58,7 +58,7 @@ void TMainForm::TakeMoveFromEBoard(const TBoard& board) {
         GoToNode(d.node, false);
     } else {
         if (!AddMoveToTree(d.move, true)) return;
-        m_clickRing.Clear();
+        m_entry.ClearClicks();
         DrawBoard(false);
         RebuildGamePanel();
         ShowBookMoves();
