@@ -7,6 +7,7 @@
 
 #include "app/core/application.h"
 #include "app/core/book_list.h"
+#include "app/core/database_link.h"
 #include "app/core/engine_choice.h"
 #include "app/core/engine_match.h"
 #include "app/core/entry_controller.h"
@@ -273,6 +274,7 @@ class TMainForm : public QMainWindow {
     void SetTimeControl(const char* item, int centiseconds);
     friend class TMainFormTickView;
     friend class TMainFormEntryView;
+    friend class TMainFormDatabaseView;
     void ApplyGameFont(const TFontSetting& font);
     void RebuildGamePanel();        // TGamePanel.DoBuildGameTree with CurrentGame
     void ReadGameHeaderIntoPanel(); // TGamePanel.ReadGameHeader with CurrentGame
@@ -346,6 +348,7 @@ class TMainForm : public QMainWindow {
     TPlayController m_play{m_app}; // the engine requests, the clocks and the tick
     TEntrySeams m_seams;
     TEntryController m_entry{m_app, m_seams}; // move entry, navigation and set-up
+    TDatabaseLink m_database{m_app, m_seams}; // games loaded from and stored in the open database
     TBookMoveList m_bookList;                 // this thread's book rows and position comment
     QString m_infoMessage;                    // shown by ShowInfoMessage at node m_infoMessageNode
     int m_infoMessageNode = 0;
