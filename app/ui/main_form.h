@@ -8,6 +8,7 @@
 #include "app/core/application.h"
 #include "app/core/book_list.h"
 #include "app/core/database_link.h"
+#include "app/core/eboard_controller.h"
 #include "app/core/engine_choice.h"
 #include "app/core/engine_match.h"
 #include "app/core/entry_controller.h"
@@ -274,6 +275,8 @@ class TMainForm : public QMainWindow {
     void SetTimeControl(const char* item, int centiseconds);
     friend class TMainFormTickView;
     friend class TMainFormEntryView;
+    // What move entry shows and asks, on this window (main_form_entry.cpp).
+    IEntryView& EntryView();
     friend class TMainFormDatabaseView;
     void ApplyGameFont(const TFontSetting& font);
     void RebuildGamePanel();        // TGamePanel.DoBuildGameTree with CurrentGame
@@ -345,12 +348,17 @@ class TMainForm : public QMainWindow {
     QMenu* PopupMenu1 = nullptr;
     QTimer* Timer1 = nullptr;
     std::map<QString, QAction*> m_items;
-    TPlayController m_play{m_app}; // the engine requests, the clocks and the tick
     TEntrySeams m_seams;
-    TEntryController m_entry{m_app, m_seams}; // move entry, navigation and set-up
-    TDatabaseLink m_database{m_app, m_seams}; // games loaded from and stored in the open database
-    TBookMoveList m_bookList;                 // this thread's book rows and position comment
-    QString m_infoMessage;                    // shown by ShowInfoMessage at node m_infoMessageNode
+    // The controllers the commands are bound to: play and the clocks, move entry and navigation,
+    // the electronic board, and the games of the open database.
+    TPlayController m_play{m_app};
+    TEntryController m_entry{m_app, m_seams};
+    TEBoardController m_eboard{m_app, m_seams, m_entry};
+    TDatabaseLink m_database{m_app, m_seams};
+    std::unique_ptr<IEntryView> m_entryView; // made at its first use
+
+    TBookMoveList m_bookList; // this thread's book rows and position comment
+    QString m_infoMessage;    // shown by ShowInfoMessage at node m_infoMessageNode
     int m_infoMessageNode = 0;
 
     std::unique_ptr<IUserPrompt> m_bookPrompt; // the opening book's messages, told to the session

@@ -29,6 +29,7 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QWheelEvent>
+#include <memory>
 
 // What move entry shows and asks, on the main window and its dialogs.
 class TMainFormEntryView final : public IEntryView {
@@ -62,6 +63,11 @@ class TMainFormEntryView final : public IEntryView {
   private:
     TMainForm& m_form;
 };
+
+IEntryView& TMainForm::EntryView() {
+    if (!m_entryView) m_entryView = std::make_unique<TMainFormEntryView>(*this);
+    return *m_entryView;
+}
 
 void TMainForm::BoardImageMouseDown(int button, int x, int y) {
     const int square =
