@@ -325,17 +325,7 @@ void TMainForm::NewGame() {
     const std::string black = m_seams.engineLongName();
     const std::string tournament = NewGameTournament();
     const QDate today = QDate::currentDate();
-    {
-        TGameLock lock = m_session.Lock();
-        m_session.NewGame(StartPositionOf(m_session.CurrentVariant()), 0);
-        TGame& game = m_session.EditGame(lock);
-        game.white = "Player";
-        game.black = black;
-        game.tournament = tournament;
-        game.header.year = static_cast<std::uint16_t>(today.year());
-        game.header.month = static_cast<std::uint8_t>(today.month());
-        game.header.day = static_cast<std::uint8_t>(today.day());
-    }
+    m_commands.StartNewGame(black, tournament, today.year(), today.month(), today.day());
     ReadGameHeaderIntoPanel();
     m_shell.BoardReversed = 0;
     Item("N28")->setChecked(false);

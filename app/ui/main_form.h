@@ -13,6 +13,7 @@
 #include "app/core/engine_match.h"
 #include "app/core/entry_controller.h"
 #include "app/core/entry_seams.h"
+#include "app/core/game_commands.h"
 #include "app/core/game_session.h"
 #include "app/core/main_timer.h"
 #include "app/core/move_entry.h"
@@ -350,11 +351,12 @@ class TMainForm : public QMainWindow {
     std::map<QString, QAction*> m_items;
     TEntrySeams m_seams;
     // The controllers the commands are bound to: play and the clocks, move entry and navigation,
-    // the electronic board, and the games of the open database.
+    // the electronic board, the games of the open database, and the commands on the game.
     TPlayController m_play{m_app};
     TEntryController m_entry{m_app, m_seams};
     TEBoardController m_eboard{m_app, m_seams, m_entry};
     TDatabaseLink m_database{m_app, m_seams};
+    TGameCommands m_commands{m_app, m_seams};
     std::unique_ptr<IEntryView> m_entryView; // made at its first use
 
     TBookMoveList m_bookList; // this thread's book rows and position comment
