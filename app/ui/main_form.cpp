@@ -130,11 +130,10 @@ void TMainForm::RefreshPhraseTexts() {
 }
 
 void TMainForm::RefreshBoardSizeMarks() {
-    // "Average" is any size between the two ends.
-    Item("N18")->setChecked(m_shell.BoardSizeSetting <= MinBoardSize);
-    Item("N20")->setChecked(m_shell.BoardSizeSetting >= LargeBoardRequest);
-    Item("N19")->setChecked(m_shell.BoardSizeSetting > MinBoardSize &&
-                            m_shell.BoardSizeSetting < LargeBoardRequest);
+    const TBoardSizeItem item = m_view.BoardSizeItem();
+    Item("N18")->setChecked(item == TBoardSizeItem::Small);
+    Item("N20")->setChecked(item == TBoardSizeItem::Large);
+    Item("N19")->setChecked(item == TBoardSizeItem::Average);
 }
 
 int TMainForm::LanguageForSettings() const {
@@ -143,11 +142,7 @@ int TMainForm::LanguageForSettings() const {
 
 void TMainForm::RebuildGamePanel() {
     TGameLock lock = m_session.Lock();
-    TNotationStyle style;
-    style.variant = m_session.CurrentVariant();
-    style.fullNotation = m_shell.FullNotation;
-    style.captureSeparator = m_shell.CaptureSeparator;
-    GamePanel->SetNotationStyle(style);
+    GamePanel->SetNotationStyle(m_view.NotationStyle());
     GamePanel->SetCurrentNode(m_session.CurrentNode());
     GamePanel->DoBuildGameTree(m_session.CurrentGame(lock));
 }

@@ -19,6 +19,7 @@
 #include "app/core/move_entry.h"
 #include "app/core/play_controller.h"
 #include "app/core/settings.h"
+#include "app/core/view_controller.h"
 #include "app/core/window_layout.h"
 #include "app/ui/board_picture.h"
 #include "app/ui/game_panel.h"
@@ -351,12 +352,13 @@ class TMainForm : public QMainWindow {
     std::map<QString, QAction*> m_items;
     TEntrySeams m_seams;
     // The controllers the commands are bound to: play and the clocks, move entry and navigation,
-    // the electronic board, the games of the open database, and the commands on the game.
+    // the electronic board, the games of the open database, the commands on the game, and the view.
     TPlayController m_play{m_app};
     TEntryController m_entry{m_app, m_seams};
     TEBoardController m_eboard{m_app, m_seams, m_entry};
     TDatabaseLink m_database{m_app, m_seams};
     TGameCommands m_commands{m_app, m_seams};
+    TViewController m_view{m_app};
     std::unique_ptr<IEntryView> m_entryView; // made at its first use
 
     TBookMoveList m_bookList; // this thread's book rows and position comment
