@@ -256,7 +256,7 @@ void TMainForm::FormCloseQuery() {
     m_closed = true;
     // The threads stop first, so no engine or board thread touches the game or the database while
     // they are saved.
-    NotifyBoardThread();
+    m_eboard.Stop();
     StopEngineAndWait();
     if (!m_settingsFile) // closed before the settings were read: nothing to write back
         return;
@@ -312,7 +312,7 @@ void TMainForm::ApplyGameFont(const TFontSetting& font) {
 // ---- game commands needed at start-up ----------------------------------------------------------
 
 void TMainForm::NewGame() {
-    StopClocks();
+    m_play.StopClocks();
     StopEngineAndWait();
     m_seams.stopClocks();
     m_seams.stopEngineAndWait();
@@ -361,7 +361,7 @@ void TMainForm::FollowEngineInHeader(const std::string& engineBefore) {
 }
 
 void TMainForm::Analysis_ModeClick() {
-    StopClocks();
+    m_play.StopClocks();
     ClockLabel->hide();
     GamePanel->setGeometry(GamePanel->x(), 40, GamePanel->width(), m_client->height() - 220);
     Item("Analysis_Mode")->setChecked(true);

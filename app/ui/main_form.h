@@ -295,13 +295,11 @@ class TMainForm : public QMainWindow {
     void OpenLastDatabase();          // OpenDatabase(m_databaseFile) and the game-list refresh
     void SelectEngineForVariant();
     void AllocateEndgameBuffers() {} // 64 KB read buffer and the block buffer
-    void NotifyBoardThread();
     void StopEngineAndWait();
     void CloseDatabase();
     std::string DatabaseFileSetting() const;
     TFontSetting DatabaseFontSetting() const;
     void ApplyDatabaseFont(const TFontSetting& font);
-    void StopClocks();
 
     // Hiding the window for another one and showing it again keeps its state (maximised or not)
     // and its place: window managers drop the state of a window while it is hidden.

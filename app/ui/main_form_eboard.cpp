@@ -1,5 +1,5 @@
-// The main window's electronic board: "Connect to electronic draughts board", the timer's step that
-// takes the board's positions, and the reader's end at shutdown. The reading and the decision live
+// The main window's electronic board: "Connect to electronic draughts board" and the timer's step
+// that takes the board's positions. The reading, the decision and the reader's end at shutdown live
 // in the electronic board's controller (app/core/eboard_controller.h); this binds it to the menu
 // item and the port dialog.
 
@@ -17,10 +17,6 @@ void TMainForm::N36Click() {
         return;
     }
     m_eboard.Connect(std::move(port), UseComBoard()->BoardPortName);
-}
-
-void TMainForm::NotifyBoardThread() {
-    m_eboard.Stop();
 }
 
 void TMainForm::ServeElectronicBoard() {

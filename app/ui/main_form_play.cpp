@@ -107,10 +107,6 @@ void TMainForm::StopEngineAndWait() {
     m_play.StopEngineAndWait();
 }
 
-void TMainForm::StopClocks() {
-    m_play.StopClocks();
-}
-
 void TMainForm::Compute1Click() {
     if (m_play.PrepareCompute()) {
         UpdateClockLabel();
