@@ -9,9 +9,8 @@ cd "$(dirname "$0")/.."
 started=$SECONDS
 scripts/deps.sh
 # The include loops and the format are checked first: they fail in seconds.
-# Every folder; of app/ only core and export until the main window and its forms stop including
-# each other.
-python3 scripts/include_loops.py bench edbforge engine gamedb gif platform rules tests tools app/core app/export
+# Every folder with sources, each with its subfolders.
+python3 scripts/include_loops.py
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen

@@ -6,7 +6,6 @@
 #include "app/ui/about_box.h"
 #include "app/ui/board_image.h"
 #include "app/ui/captions.h"
-#include "app/ui/forms.h"
 #include "app/ui/game_panel.h"
 #include "app/ui/ibtn.h"
 #include "app/ui/interface_form.h"
@@ -28,7 +27,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
-#include <chrono>
 #include <cstdio>
 
 namespace {
@@ -54,8 +52,7 @@ std::string ResourcePath(const TShellState& shell, const std::string& name) {
 
 TMainForm::TMainForm(TApplication& app, IShellPrompts& prompts, QWidget* parent)
     : QMainWindow(parent), m_app(app), m_session(app.Session()), m_shell(app.Shell()), m_flags(app.Flags()),
-      m_clocks(app.Clocks()), m_engines(app.Engines()), m_prompts(prompts),
-      m_drawCoin(static_cast<std::uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count())) {
+      m_clocks(app.Clocks()), m_engines(app.Engines()), m_prompts(prompts) {
     setObjectName("MainForm");
     setWindowTitle("Vantor Quillan 2.0");
     m_client = new QWidget(this);
@@ -131,11 +128,10 @@ void TMainForm::RefreshPhraseTexts() {
 }
 
 void TMainForm::RefreshBoardSizeMarks() {
-    // "Average" is any size between the two ends.
-    Item("N18")->setChecked(m_shell.BoardSizeSetting <= MinBoardSize);
-    Item("N20")->setChecked(m_shell.BoardSizeSetting >= LargeBoardRequest);
-    Item("N19")->setChecked(m_shell.BoardSizeSetting > MinBoardSize &&
-                            m_shell.BoardSizeSetting < LargeBoardRequest);
+    const TBoardSizeItem item = m_view.BoardSizeItem();
+    Item("N18")->setChecked(item == TBoardSizeItem::Small);
+    Item("N20")->setChecked(item == TBoardSizeItem::Large);
+    Item("N19")->setChecked(item == TBoardSizeItem::Average);
 }
 
 int TMainForm::LanguageForSettings() const {
@@ -144,11 +140,7 @@ int TMainForm::LanguageForSettings() const {
 
 void TMainForm::RebuildGamePanel() {
     TGameLock lock = m_session.Lock();
-    TNotationStyle style;
-    style.variant = m_session.CurrentVariant();
-    style.fullNotation = m_shell.FullNotation;
-    style.captureSeparator = m_shell.CaptureSeparator;
-    GamePanel->SetNotationStyle(style);
+    GamePanel->SetNotationStyle(m_view.NotationStyle());
     GamePanel->SetCurrentNode(m_session.CurrentNode());
     GamePanel->DoBuildGameTree(m_session.CurrentGame(lock));
 }
@@ -262,7 +254,7 @@ void TMainForm::FormCloseQuery() {
     m_closed = true;
     // The threads stop first, so no engine or board thread touches the game or the database while
     // they are saved.
-    NotifyBoardThread();
+    m_eboard.Stop();
     StopEngineAndWait();
     if (!m_settingsFile) // closed before the settings were read: nothing to write back
         return;
@@ -318,7 +310,7 @@ void TMainForm::ApplyGameFont(const TFontSetting& font) {
 // ---- game commands needed at start-up ----------------------------------------------------------
 
 void TMainForm::NewGame() {
-    StopClocks();
+    m_play.StopClocks();
     StopEngineAndWait();
     m_seams.stopClocks();
     m_seams.stopEngineAndWait();
@@ -326,21 +318,11 @@ void TMainForm::NewGame() {
     const std::string black = m_seams.engineLongName();
     const std::string tournament = NewGameTournament();
     const QDate today = QDate::currentDate();
-    {
-        TGameLock lock = m_session.Lock();
-        m_session.NewGame(StartPositionOf(m_session.CurrentVariant()), 0);
-        TGame& game = m_session.EditGame(lock);
-        game.white = "Player";
-        game.black = black;
-        game.tournament = tournament;
-        game.header.year = static_cast<std::uint16_t>(today.year());
-        game.header.month = static_cast<std::uint8_t>(today.month());
-        game.header.day = static_cast<std::uint8_t>(today.day());
-    }
+    m_commands.StartNewGame(black, tournament, today.year(), today.month(), today.day());
     ReadGameHeaderIntoPanel();
     m_shell.BoardReversed = 0;
     Item("N28")->setChecked(false);
-    m_clickRing.Clear();
+    m_entry.ClearClicks();
     for (QLabel* l : {EvalPanel, DepthPanel, Label2, TreeLabel, EnginePanel})
         l->clear();
     DrawBoard(true);
@@ -377,7 +359,7 @@ void TMainForm::FollowEngineInHeader(const std::string& engineBefore) {
 }
 
 void TMainForm::Analysis_ModeClick() {
-    StopClocks();
+    m_play.StopClocks();
     ClockLabel->hide();
     GamePanel->setGeometry(GamePanel->x(), 40, GamePanel->width(), m_client->height() - 220);
     Item("Analysis_Mode")->setChecked(true);

@@ -7,13 +7,19 @@
 
 #include "app/core/application.h"
 #include "app/core/book_list.h"
+#include "app/core/database_link.h"
+#include "app/core/eboard_controller.h"
 #include "app/core/engine_choice.h"
 #include "app/core/engine_match.h"
+#include "app/core/entry_controller.h"
 #include "app/core/entry_seams.h"
+#include "app/core/game_commands.h"
 #include "app/core/game_session.h"
 #include "app/core/main_timer.h"
 #include "app/core/move_entry.h"
+#include "app/core/play_controller.h"
 #include "app/core/settings.h"
+#include "app/core/view_controller.h"
 #include "app/core/window_layout.h"
 #include "app/ui/board_picture.h"
 #include "app/ui/game_panel.h"
@@ -26,7 +32,6 @@
 #include <QString>
 #include <map>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -168,7 +173,7 @@ class TMainForm : public QMainWindow {
     void NewBrdBtnClick();
     void ClearBrdBtnClick();
     void FENPasteBtnClick();
-    const TClickRing& ClickRing() const { return m_clickRing; }
+    const TClickRing& ClickRing() const { return m_entry.ClickRing(); }
 
     // Game commands (main_form_commands.cpp).
     bool EditGameHeader();
@@ -259,7 +264,6 @@ class TMainForm : public QMainWindow {
     bool TakeNavigationInput(QObject* watched, QEvent* event);
     void WireEngineCommands();
     void ShowSetupControls(bool setup);
-    void AfterPositionChange();
     std::string NewGameTournament() const;
     // After the engine choice changed: a game without moves names the engine that now plays it.
     void FollowEngineInHeader(const std::string& engineBefore);
@@ -272,6 +276,10 @@ class TMainForm : public QMainWindow {
     void ConnectPlayCommands();
     void SetTimeControl(const char* item, int centiseconds);
     friend class TMainFormTickView;
+    friend class TMainFormEntryView;
+    // What move entry shows and asks, on this window (main_form_entry.cpp).
+    IEntryView& EntryView();
+    friend class TMainFormDatabaseView;
     void ApplyGameFont(const TFontSetting& font);
     void RebuildGamePanel();        // TGamePanel.DoBuildGameTree with CurrentGame
     void ReadGameHeaderIntoPanel(); // TGamePanel.ReadGameHeader with CurrentGame
@@ -287,13 +295,11 @@ class TMainForm : public QMainWindow {
     void OpenLastDatabase();          // OpenDatabase(m_databaseFile) and the game-list refresh
     void SelectEngineForVariant();
     void AllocateEndgameBuffers() {} // 64 KB read buffer and the block buffer
-    void NotifyBoardThread();
     void StopEngineAndWait();
     void CloseDatabase();
     std::string DatabaseFileSetting() const;
     TFontSetting DatabaseFontSetting() const;
     void ApplyDatabaseFont(const TFontSetting& font);
-    void StopClocks();
 
     // Hiding the window for another one and showing it again keeps its state (maximised or not)
     // and its place: window managers drop the state of a window while it is hidden.
@@ -342,9 +348,17 @@ class TMainForm : public QMainWindow {
     QMenu* PopupMenu1 = nullptr;
     QTimer* Timer1 = nullptr;
     std::map<QString, QAction*> m_items;
-    TClickRing m_clickRing;
-    TMainTimer m_mainTimer{m_app};
     TEntrySeams m_seams;
+    // The controllers the commands are bound to: play and the clocks, move entry and navigation,
+    // the electronic board, the games of the open database, the commands on the game, and the view.
+    TPlayController m_play{m_app};
+    TEntryController m_entry{m_app, m_seams};
+    TEBoardController m_eboard{m_app, m_seams, m_entry};
+    TDatabaseLink m_database{m_app, m_seams};
+    TGameCommands m_commands{m_app, m_seams};
+    TViewController m_view{m_app};
+    std::unique_ptr<IEntryView> m_entryView; // made at its first use
+
     TBookMoveList m_bookList; // this thread's book rows and position comment
     QString m_infoMessage;    // shown by ShowInfoMessage at node m_infoMessageNode
     int m_infoMessageNode = 0;
@@ -357,5 +371,4 @@ class TMainForm : public QMainWindow {
     int m_gameFontCharSet = 1;
     std::string m_databaseFile;
     bool m_closed = false;
-    std::mt19937 m_drawCoin; // the engine's answer to a draw offer
 };

@@ -1,10 +1,10 @@
 // The main window's game commands: the game panel, marks and comments, lines, help, and the
-// bindings of the menus, tool bar and pop-up menu to them.
+// bindings of the menus, tool bar and pop-up menu to them. What they do to the game is the game
+// commands' (app/core/game_commands.h); this binds them and shows the result.
 
 #include "app/core/engine_requests.h"
 #include "app/core/engine_state.h"
 #include "app/core/game_clock.h"
-#include "app/core/game_tree_edit.h"
 #include "app/core/language.h"
 #include "app/core/request_flags.h"
 #include "app/core/shell_state.h"
@@ -12,7 +12,6 @@
 #include "app/ui/captions.h"
 #include "app/ui/comm_dlg.h"
 #include "app/ui/ebtest.h"
-#include "app/ui/forms.h"
 #include "app/ui/game_panel.h"
 #include "app/ui/ibtn.h"
 #include "app/ui/main_form.h"
@@ -148,83 +147,40 @@ std::string TMainForm::NewGameTournament() const {
 }
 
 bool TMainForm::EditGameHeader() {
-    if (!m_seams.editGameInfo) return false;
-    TGameIndexRecord header;
-    std::array<std::string, 5> names;
-    {
-        TGameLock lock = m_session.Lock();
-        const TGame& game = m_session.CurrentGame(lock);
-        header = game.header;
-        names = {game.white, game.black, game.annotator, game.tournament, game.site};
-    }
-    // The dialog works on the copy, without the lock.
-    if (!m_seams.editGameInfo(header, names)) return false;
-    {
-        TGameLock lock = m_session.Lock();
-        TGame& game = m_session.EditGame(lock);
-        game.header = header;
-        game.white = names[0];
-        game.black = names[1];
-        game.annotator = names[2];
-        game.tournament = names[3];
-        game.site = names[4];
-    }
+    if (!m_commands.EditGameHeader()) return false;
     ReadGameHeaderIntoPanel();
     RebuildGamePanel();
     return true;
 }
 
 void TMainForm::SetNodeAnnotation(int node, int kind, int code) {
-    TGameLock lock = m_session.Lock();
-    ::SetNodeAnnotation(m_session.EditGame(lock), node, kind, code);
+    m_commands.SetNodeAnnotation(node, kind, code);
 }
 
 void TMainForm::PromoteLine(int node) {
-    {
-        TGameLock lock = m_session.Lock();
-        ::PromoteLine(m_session.EditGame(lock), node);
-    }
+    m_commands.PromoteLine(node);
     RebuildGamePanel();
 }
 
 void TMainForm::CommentClick(bool after) {
     const int node = m_session.CurrentNode();
-    std::string comment;
-    {
-        TGameLock lock = m_session.Lock();
-        const TGame& game = m_session.CurrentGame(lock);
-        comment = (after ? game.commentAfter : game.commentBefore)[node];
-    }
+    const std::string comment = m_commands.Comment(node, after);
     CommDlg()->Memo1->clear();
-    if (!comment.empty()) CommDlg()->Memo1->setPlainText(QString::fromStdString(Cp1251ToUtf8(comment)));
-    if (CommDlg()->exec() == mrOk) {
-        TGameLock lock = m_session.Lock();
-        TGame& game = m_session.EditGame(lock);
-        (after ? game.commentAfter : game.commentBefore)[node] =
-            Utf8ToCp1251BestFit(CommDlg()->Memo1->toPlainText().toStdString());
-    }
+    if (!comment.empty()) CommDlg()->Memo1->setPlainText(QString::fromStdString(comment));
+    if (CommDlg()->exec() == mrOk)
+        m_commands.SetComment(node, after, CommDlg()->Memo1->toPlainText().toStdString());
     RebuildGamePanel();
 }
 
 void TMainForm::Deleteaftermove1Click() {
-    const int node = m_session.CurrentNode();
-    if (node == 0) return; // not offered at the root
-    int parent = -1;
-    {
-        // The shown node goes with its line: show its parent under the same lock.
-        TGameLock lock = m_session.Lock();
-        parent = DeleteLine(m_session.EditGame(lock), node);
-        if (parent >= 0) m_session.GoToNode(parent);
-    }
+    if (m_session.CurrentNode() == 0) return; // not offered at the root
+    const int parent = m_commands.DeleteCurrentLine();
     RebuildGamePanel();
     if (parent >= 0) GoToNode(parent, true);
 }
 
 void TMainForm::Clearallcomments1Click() {
-    {
-        TGameLock lock = m_session.Lock();
-        ClearAllComments(m_session.EditGame(lock));
-    }
+    m_commands.ClearAllComments();
     RebuildGamePanel();
 }
 

@@ -1,15 +1,12 @@
 // The main window's side of the database window: the hooks it registers for the window, loading
 // games from its list, the database items of the menus and tool bar, the last database at start-up
-// and shutdown, and the font of the list.
+// and shutdown, and the font of the list. Loading and storing games is the database link's
+// (app/core/database_link.h); this binds it to the window's items and shows what it reports.
 
-#include "app/core/language.h"
-#include "app/core/request_flags.h"
 #include "app/core/shell_state.h"
 #include "app/ui/captions.h"
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
-#include "gamedb/game_list.h"
-#include "gamedb/message_table.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/database_hooks.h"
 #include "gamedb/ui/db_panel.h"
@@ -20,8 +17,6 @@
 #include <QFontDialog>
 #include <QToolBar>
 #include <QToolButton>
-
-#include <memory>
 
 namespace {
 
@@ -137,55 +132,36 @@ void TMainForm::Quicksearch1Click() {
     ShowDatabaseWindowInPlace(place);
 }
 
+// What loading a game from the list shows, on the main window.
+class TMainFormDatabaseView final : public IDatabaseLinkView {
+  public:
+    explicit TMainFormDatabaseView(TMainForm& f) : m_form(f) {}
+    void ShowMessage(const std::string& text) override {
+        m_form.m_prompts.ShowMessage(&m_form, QString::fromStdString(text));
+    }
+    void SetGameType(TGameType variant) override { m_form.SetGameType(variant, true); }
+    void ShowLoadedGame() override {
+        m_form.ReadGameHeaderIntoPanel();
+        m_form.RebuildGamePanel();
+        m_form.GoToNode(m_form.m_session.CurrentNode(), true);
+    }
+
+  private:
+    TMainForm& m_form;
+};
+
 bool TMainForm::LoadGameFromList() {
-    if (!DatabaseIsOpen(DatabaseForm())) {
-        m_prompts.ShowMessage(this, PhraseString(86));
-        return false;
-    }
-    const TGameDatabase& db = DatabaseSession(DatabaseForm())->GameDatabase;
-    const TGameList& list = DatabaseSession(DatabaseForm())->GameList;
-    const std::int32_t position = db.currentGame;
-    if (!list.Contains(position)) {
-        m_prompts.ShowMessage(this, PhraseString(86));
-        return false;
-    }
-    m_seams.stopEngineAndWait();
-    const std::int32_t number = list[position].gameNumber;
-    // Read beside the game on the board: a game that cannot be read leaves it as it is.
-    auto game = std::make_unique<TGame>();
-    const TDbStatus s = ReadGame(db, number, false, *game);
-    if (s != TDbStatus::Ok || !IsValidVariant(game->header.variant)) {
-        const std::string why = s == TDbStatus::Damaged ? Msg(TMsg::CheckMovesDamaged) : DbStatusMessage(s);
-        m_prompts.ShowMessage(this, QString::fromStdString(Msg(TMsg::GameNotLoaded, {number, why})));
-        return false;
-    }
-    game->header.nodeToShow = list[position].node;
-    if (game->header.variant != m_session.CurrentVariant()) SetGameType(game->header.variant, true);
-    if (!m_session.LoadGame(*game)) return false;
-    ReadGameHeaderIntoPanel();
-    RebuildGamePanel();
-    GoToNode(m_session.CurrentNode(), true);
-    return true;
+    TMainFormDatabaseView view(*this);
+    return m_database.LoadGameFromList(DatabaseSession(DatabaseForm()), view);
 }
 
 void TMainForm::LoadNeighbourGame(int step) {
-    if (!DatabaseIsOpen(DatabaseForm()) || DatabaseSession(DatabaseForm())->GameListCount() == 0) {
-        m_prompts.ShowMessage(this, PhraseString(86));
-        return;
-    }
-    TGameDatabase& db = DatabaseSession(DatabaseForm())->GameDatabase;
-    const std::int32_t count = DatabaseSession(DatabaseForm())->GameListCount();
-    std::int32_t position = db.currentGame + step;
-    if (position > count) position = 1;
-    if (position < 1) position = count;
-    db.currentGame = position;
-    if (LoadGameFromList()) m_flags.RequestRedraw(1);
+    TMainFormDatabaseView view(*this);
+    m_database.LoadNeighbourGame(DatabaseSession(DatabaseForm()), step, view);
 }
 
 TDbStatus TMainForm::StoreCurrentGame(TGameDatabase& db, std::int32_t n) {
-    // The write sets the game's name numbers, counts and flags: under the game's lock.
-    TGameLock lock = m_session.Lock();
-    return WriteGame(m_session.EditGame(lock), n, db, true);
+    return m_database.StoreCurrentGame(db, n);
 }
 
 void TMainForm::OpenLastDatabase() {

@@ -2,7 +2,6 @@
 
 #include "app/core/diagram_export.h"
 #include "app/ui/exp_diagram.h"
-#include "app/ui/forms.h"
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
 #include "gamedb/message_table.h"

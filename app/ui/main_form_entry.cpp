@@ -1,14 +1,13 @@
-// The main window's move entry, navigation and position set-up.
+// The main window's move entry, navigation and position set-up. The logic lives in the entry
+// controller (app/core/entry_controller.h); this binds it to the board, the buttons, the keys and
+// the dialogs it asks.
 
-#include "app/core/game_end.h"
-#include "app/core/game_tree_edit.h"
+#include "app/core/entry_controller.h"
 #include "app/core/language.h"
-#include "app/core/move_sound.h"
 #include "app/core/shell_state.h"
 #include "app/ui/board_image.h"
 #include "app/ui/captions.h"
 #include "app/ui/f_select_move.h"
-#include "app/ui/forms.h"
 #include "app/ui/game_panel.h"
 #include "app/ui/ibtn.h"
 #include "app/ui/main_form.h"
@@ -30,7 +29,45 @@
 #include <QSpinBox>
 #include <QToolBar>
 #include <QWheelEvent>
-#include <algorithm>
+#include <memory>
+
+// What move entry shows and asks, on the main window and its dialogs.
+class TMainFormEntryView final : public IEntryView {
+  public:
+    explicit TMainFormEntryView(TMainForm& f) : m_form(f) {}
+    void DrawBoard() override { m_form.DrawBoard(false); }
+    void RebuildGamePanel() override { m_form.RebuildGamePanel(); }
+    void ShowBookMoves() override { m_form.ShowBookMoves(); }
+    TNewMoveAnswer AskNewMove(const std::vector<std::string>& texts) override {
+        TNewMoveQ* q = m_form.NewMoveQ();
+        q->ListBox1->clear();
+        for (const std::string& t : texts)
+            q->ListBox1->addItem(QString::fromStdString(t));
+        TNewMoveAnswer a;
+        a.result = q->exec();
+        const QListWidgetItem* item = q->ListBox1->currentItem();
+        a.selected = item && item->isSelected() ? q->ListBox1->currentRow() : -1;
+        return a;
+    }
+    void ShowTreeFull() override { m_form.m_prompts.ShowMessage(&m_form, PhraseString(53)); }
+    int ChooseNextMove(const std::vector<std::string>& texts) override {
+        TFSelectMove* s = m_form.FSelectMove();
+        s->ListBox1->clear();
+        for (const std::string& t : texts)
+            s->ListBox1->addItem(QString::fromStdString(t));
+        s->ListBox1->setCurrentRow(0);
+        if (s->exec() == mrCancel) return -1;
+        return s->ListBox1->currentRow();
+    }
+
+  private:
+    TMainForm& m_form;
+};
+
+IEntryView& TMainForm::EntryView() {
+    if (!m_entryView) m_entryView = std::make_unique<TMainFormEntryView>(*this);
+    return *m_entryView;
+}
 
 void TMainForm::BoardImageMouseDown(int button, int x, int y) {
     const int square =
@@ -39,137 +76,42 @@ void TMainForm::BoardImageMouseDown(int button, int x, int y) {
 }
 
 void TMainForm::HandleBoardClick(int square, int button) {
-    const TSessionSnapshot at = m_session.Snapshot();
-    if (square < 1 || square > SquaresOf(at.variant)) return;
-    if (m_shell.SetupMode) {
-        int v = at.board[square] + (button == 0 ? 1 : button == 1 ? -1 : 0);
-        if (button == 2) v = 0;
-        if (v > 2) v = -2;
-        if (v < -2) v = 2;
-        TBoard board = at.board;
-        board[square] = static_cast<std::int8_t>(v);
-        m_session.NewGame(board, at.side);
-        DrawBoard(false);
-        return;
-    }
-    if (m_seams.isEngineBusy() && !m_shell.AnalysisMode) return;
-    const TClickRing::TResult r = m_clickRing.ClickOnBoard(square, at.board, at.side, at.node, at.variant);
-    if (!r.stored || r.candidates != 1) return;
-    // A running analysis must not see the game change under it.
-    if (m_shell.AnalysisMode && m_seams.isEngineBusy()) m_seams.stopEngineAndWait();
-    if (AddMoveToTree(r.move, false)) {
-        m_app.MoveSound().PlayMoveSound(m_shell.SoundOn);
-        DrawBoard(false);
-        RebuildGamePanel();
-        if (!(m_shell.AnalysisMode && m_seams.stopRequested())) m_seams.startEngine();
-    }
-    ShowBookMoves();
+    TMainFormEntryView view(*this);
+    m_entry.Click(square, button, view);
 }
 
 int TMainForm::AddMoveToTree(const TMove& move, bool silent) {
-    const TNewMoveQuestion ask = [this](const std::vector<std::string>& texts) {
-        NewMoveQ()->ListBox1->clear();
-        for (const std::string& t : texts)
-            NewMoveQ()->ListBox1->addItem(QString::fromStdString(t));
-        TNewMoveAnswer a;
-        a.result = NewMoveQ()->exec();
-        const QListWidgetItem* item = NewMoveQ()->ListBox1->currentItem();
-        a.selected = item && item->isSelected() ? NewMoveQ()->ListBox1->currentRow() : -1;
-        return a;
-    };
-    const TAddMoveResult r = m_session.PlayMove(move, silent, ask);
-    if (r.treeFull) m_prompts.ShowMessage(this, PhraseString(53));
-    return r.node;
+    TMainFormEntryView view(*this);
+    return m_entry.AddMoveToTree(move, silent, view);
 }
 
 void TMainForm::DeleteSubtree(int node) {
-    TGameLock lock = m_session.Lock();
-    TGame& game = m_session.EditGame(lock);
-    // A shown node inside the subtree goes with it: the board then shows the subtree's parent.
-    const std::vector<int> path = PathToNode(game, m_session.CurrentNode());
-    const bool shownInside = std::find(path.begin(), path.end(), node) != path.end();
-    const int parent = shownInside ? game.nodes[node].parent : 0;
-    ::DeleteSubtree(game, node);
-    if (shownInside) m_session.GoToNode(parent);
+    m_entry.DeleteSubtree(node);
 }
 
 void TMainForm::GoToNode(int node, bool stopEngine) {
-    if (stopEngine) m_seams.stopEngineAndWait();
-    // Node numbers may come from stored games: only a node in use with a path to the root counts.
-    if (!m_session.GoToNode(node)) return;
-    AfterPositionChange();
-}
-
-void TMainForm::AfterPositionChange() {
-    m_clickRing.Clear();
-    DrawBoard(false);
-    RebuildGamePanel();
-    ShowBookMoves();
+    TMainFormEntryView view(*this);
+    m_entry.GoToNode(node, stopEngine, view);
 }
 
 void TMainForm::GoToEnd(bool stopEngine) {
-    int end = 0;
-    {
-        TGameLock lock = m_session.Lock();
-        end = MainLineEnd(m_session.CurrentGame(lock));
-    }
-    GoToNode(end, stopEngine);
+    TMainFormEntryView view(*this);
+    m_entry.GoToEnd(stopEngine, view);
 }
 
 void TMainForm::GoBack() {
-    int parent = 0;
-    {
-        TGameLock lock = m_session.Lock();
-        const int node = m_session.CurrentNode();
-        if (node == 0) return;
-        parent = m_session.CurrentGame(lock).nodes[node].parent;
-    }
-    GoToNode(parent, true);
+    TMainFormEntryView view(*this);
+    m_entry.GoBack(view);
 }
 
 void TMainForm::GoForward() {
-    TNodeList children;
-    std::vector<std::string> texts;
-    {
-        TGameLock lock = m_session.Lock();
-        const TGame& game = m_session.CurrentGame(lock);
-        children = ListChildNodes(m_session.CurrentNode(), game);
-        texts = ChildMoveTexts(game, m_session.CurrentNode(), m_session.CurrentVariant());
-    }
-    if (children.empty()) return;
-    if (children.size() == 1) {
-        GoToNode(children[0], true);
-        return;
-    }
-    FSelectMove()->ListBox1->clear();
-    for (const std::string& t : texts)
-        FSelectMove()->ListBox1->addItem(QString::fromStdString(t));
-    FSelectMove()->ListBox1->setCurrentRow(0);
-    if (FSelectMove()->exec() == mrCancel) return;
-    const int row = FSelectMove()->ListBox1->currentRow();
-    if (row >= 0 && row < static_cast<int>(children.size())) GoToNode(children[row], true);
+    TMainFormEntryView view(*this);
+    m_entry.GoForward(view);
 }
 
 void TMainForm::SpeedButtonClick(int which) {
-    if (m_shell.SetupMode) return;
-    if (m_seams.isEngineBusy() && !m_shell.AnalysisMode) return;
-    switch (which) {
-    case 1:
-        GoToNode(0, true);
-        break;
-    case 2:
-        GoBack();
-        break;
-    case 3:
-        GoForward();
-        break;
-    case 4:
-        GoToEnd(true);
-        break;
-    default:
-        return;
-    }
-    if (m_shell.AnalysisMode && !m_seams.stopRequested()) m_seams.startEngine();
+    TMainFormEntryView view(*this);
+    m_entry.Step(which, view);
 }
 
 bool TMainForm::TakeNavigationInput(QObject* watched, QEvent* event) {
@@ -212,12 +154,7 @@ void TMainForm::ShowSetupControls(bool setup) {
 }
 
 void TMainForm::EnterSetupMode() {
-    m_seams.stopEngineAndWait();
-    // The position shown becomes the start of a game with no moves, changed square by square.
-    const TSessionSnapshot at = m_session.Snapshot();
-    m_session.NewGame(at.board, at.side);
-    m_shell.SetupMode = 1;
-    m_clickRing.Clear();
+    m_entry.BeginSetup();
     ShowSetupControls(true);
     const bool blackFirst = !SideIsWhite(0, m_session.CurrentVariant());
     WhoMoves()->RadioButton1->setText(PhraseString(blackFirst ? 57 : 56));
@@ -228,12 +165,12 @@ void TMainForm::EnterSetupMode() {
 }
 
 void TMainForm::NewBrdBtnClick() {
-    m_session.NewGame(StartPositionOf(m_session.CurrentVariant()), m_session.SideToMove());
+    m_entry.SetupPosition(StartPositionOf(m_session.CurrentVariant()), m_session.SideToMove());
     DrawBoard(false);
 }
 
 void TMainForm::ClearBrdBtnClick() {
-    m_session.NewGame(EmptyBoard, m_session.SideToMove());
+    m_entry.SetupPosition(EmptyBoard, m_session.SideToMove());
     DrawBoard(false);
 }
 
@@ -246,25 +183,17 @@ void TMainForm::FENPasteBtnClick() {
     TBoard board;
     int side = 0;
     if (!ParseFen(value, board, side, m_session.CurrentVariant())) return;
-    m_session.NewGame(board, side);
+    m_entry.SetupPosition(board, side);
     DrawBoard(false);
     (side == 1 ? WhoMoves()->RadioButton2 : WhoMoves()->RadioButton1)->setChecked(true);
 }
 
 void TMainForm::SetupDoneClick() {
-    m_shell.SetupMode = 0;
+    m_entry.LeaveSetup();
     ShowSetupControls(false);
     WhoMoves()->SpinEdit1->setValue(1);
     WhoMoves()->exec();
     const int side = WhoMoves()->RadioButton1->isChecked() ? 0 : 1;
-    {
-        TGameLock lock = m_session.Lock();
-        m_session.NewGame(m_session.CurrentBoard(), side);
-        m_session.EditGame(lock).header.moveNumberOffset =
-            static_cast<std::uint8_t>((WhoMoves()->SpinEdit1->value() - 1) * 2);
-    }
-    m_clickRing.Clear();
-    DrawBoard(false);
-    RebuildGamePanel();
-    ShowBookMoves();
+    TMainFormEntryView view(*this);
+    m_entry.FinishSetup(side, WhoMoves()->SpinEdit1->value(), view);
 }

@@ -1,16 +1,13 @@
 // The main window's play and analysis commands: "Compute!", "STOP!", the draw offer, the time
-// controls, the clock label and the 25 ms tick. The logic lives in app/core; this binds it.
+// controls, the clock label and the 25 ms tick. The logic lives in the play controller
+// (app/core/play_controller.h); this binds it to the window's items and shows what it reports.
 
 #include "app/core/engine_requests.h"
 #include "app/core/game_clock.h"
-#include "app/core/game_end.h"
 #include "app/core/language.h"
 #include "app/core/main_timer.h"
-#include "app/core/request_flags.h"
 #include "app/core/score_text.h"
-#include "app/core/shell_state.h"
 #include "app/ui/f_set_tm.h"
-#include "app/ui/forms.h"
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
 
@@ -19,9 +16,6 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStyle>
-
-#include <chrono>
-#include <random>
 
 namespace {
 QString Ui(const std::string& text) {
@@ -101,67 +95,38 @@ void TMainForm::ConnectPlayCommands() {
 
 void TMainForm::Timer1Timer() {
     TMainFormTickView view(*this);
-    m_mainTimer.RunMainTimerTick(view);
+    m_play.Tick(view);
 }
 
 void TMainForm::UpdateClockLabel() {
     TMainFormTickView view(*this);
-    m_mainTimer.UpdateClockLabel(view);
+    m_play.UpdateClockLabel(view);
 }
 
 void TMainForm::StopEngineAndWait() {
-    m_engines.StopEngineAndWait();
-}
-
-void TMainForm::StopClocks() {
-    m_clocks.ClockRunning = 0;
+    m_play.StopEngineAndWait();
 }
 
 void TMainForm::Compute1Click() {
-    if (m_shell.AnalysisMode == 0) {
-        bool handOver = false;
-        {
-            TGameLock lock = m_session.Lock();
-            TGame& game = m_session.EditGame(lock);
-            handOver =
-                !m_engines.IsEngineBusy() && game.header.result == grNone && game.header.nodeCount == 0;
-            if (handOver) {
-                // The engine takes over the side to move: its clock and its name.
-                const std::int32_t c0 = m_clocks.Clocks[0].load();
-                m_clocks.SetClocks(m_clocks.Clocks[1].load(), c0);
-                std::swap(game.white, game.black);
-                std::swap(game.header.white, game.header.black);
-            }
-        }
-        if (handOver) {
-            UpdateClockLabel();
-            m_shell.BoardReversed = 1;
-            Item("N28")->setChecked(true);
-            m_flags.RequestRedraw(1);
-            ReadGameHeaderIntoPanel();
-        }
-    } else {
-        m_flags.StopRequested = 0;
+    if (m_play.PrepareCompute()) {
+        UpdateClockLabel();
+        Item("N28")->setChecked(true);
+        ReadGameHeaderIntoPanel();
     }
-    m_engines.StartEngine();
+    m_play.StartEngine();
 }
 
 void TMainForm::StopButtonClick() {
-    if (!m_engines.IsEngineBusy()) return;
-    m_flags.StopRequested = 1;
-    m_engines.StopEngine();
-    m_clocks.ClockRunning = 0;
+    m_play.Stop();
 }
 
 void TMainForm::Offerdraw1Click() {
-    OfferDraw(m_app.GameEnd(), m_shell.AnalysisMode.load() == 0, m_app.EngineInfo().Snapshot().Bound,
-              m_drawCoin);
+    m_play.OfferDraw();
 }
 
 void TMainForm::SetTimeControl(const char* item, int centiseconds) {
     Item(item)->setChecked(true);
-    TGameLock lock = m_session.Lock();
-    m_clocks.SetClocks(centiseconds, centiseconds);
+    m_play.SetClocks(centiseconds, centiseconds);
 }
 
 void TMainForm::min1Click() {
@@ -184,9 +149,8 @@ void TMainForm::Anothertimecontrol1Click() {
     Item("Anothertimecontrol1")->setChecked(true);
     FSetTm()->exec();
     // However the dialog was closed.
-    TGameLock lock = m_session.Lock();
-    m_clocks.SetClocks(ClockFromMinSec(FSetTm()->Wmin->value(), FSetTm()->Wsec->value()),
-                       ClockFromMinSec(FSetTm()->Bmin->value(), FSetTm()->Bsec->value()));
+    m_play.SetClocks(ClockFromMinSec(FSetTm()->Wmin->value(), FSetTm()->Wsec->value()),
+                     ClockFromMinSec(FSetTm()->Bmin->value(), FSetTm()->Bsec->value()));
 }
 
 void TMainForm::ApplyCheckedTimeControl() {
@@ -195,7 +159,6 @@ void TMainForm::ApplyCheckedTimeControl() {
         if (Item(items[i])->isChecked()) return SetTimeControl(items[i], TimeControlCentiseconds[i]);
     if (!Item("Anothertimecontrol1")->isChecked()) return;
     // The fields as the dialog last left them.
-    TGameLock lock = m_session.Lock();
-    m_clocks.SetClocks(ClockFromMinSec(FSetTm()->Wmin->value(), FSetTm()->Wsec->value()),
-                       ClockFromMinSec(FSetTm()->Bmin->value(), FSetTm()->Bsec->value()));
+    m_play.SetClocks(ClockFromMinSec(FSetTm()->Wmin->value(), FSetTm()->Wsec->value()),
+                     ClockFromMinSec(FSetTm()->Bmin->value(), FSetTm()->Bsec->value()));
 }

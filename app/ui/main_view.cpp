@@ -1,9 +1,9 @@
-// The main window's board, layout and view commands.
+// The main window's board, layout and view commands. What they change of the view is the view
+// controller's (app/core/view_controller.h); the geometry comes from app/core/window_layout.h.
 
 #include "app/core/shell_state.h"
 #include "app/ui/about_box.h"
 #include "app/ui/board_image.h"
-#include "app/ui/forms.h"
 #include "app/ui/game_panel.h"
 #include "app/ui/ibtn.h"
 #include "app/ui/interface_form.h"
@@ -70,8 +70,7 @@ void TMainForm::N20Click() {
 }
 
 void TMainForm::N28Click() {
-    m_shell.BoardReversed = m_shell.BoardReversed ? 0 : 1;
-    Item("N28")->setChecked(m_shell.BoardReversed != 0);
+    Item("N28")->setChecked(m_view.ToggleBoardReversed());
     DrawBoard(true); // the redraw request with frame, on this thread
 }
 
@@ -81,9 +80,9 @@ void TMainForm::Selectcolors1Click() {
 
 void TMainForm::Interface1Click() {
     InterfaceForm()->exec();
-    m_shell.CaptureSeparator =
-        InterfaceForm()->TakeChar->ItemText(InterfaceForm()->TakeChar->ItemIndex()).left(1).toStdString();
-    m_shell.FullNotation = InterfaceForm()->notation->ItemIndex() == 1;
+    m_view.SetNotation(
+        InterfaceForm()->TakeChar->ItemText(InterfaceForm()->TakeChar->ItemIndex()).left(1).toStdString(),
+        InterfaceForm()->notation->ItemIndex() == 1);
     RebuildGamePanel();
 }
 
