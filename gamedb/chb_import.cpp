@@ -419,7 +419,7 @@ TChbImportResult ImportChbFile(const std::string& chbFileName, const std::string
     TDbReplacement replacement;
     TGameDatabase db;
     db.prompt = &prompt;
-    TIoStatus made = replacement.Begin(databaseFileName);
+    TIoStatus made = replacement.Begin(files);
     if (made) made = CreateDatabaseFiles(replacement.Staged(), db);
     if (!made)
         return Refuse(prompt, result, TChbImportStatus::NothingImported,

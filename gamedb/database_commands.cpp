@@ -172,6 +172,24 @@ std::string CopyUnreadableMessage(std::int32_t unreadable) {
     return Msg(TMsg::CopyUnreadable, {unreadable});
 }
 
+void SayOpenStatus(IUserPrompt& prompt, const TOpenStatus& s) {
+    if (const std::string text = OpenStatusMessage(s); !text.empty()) prompt.ShowMessage(text);
+}
+
+TOpenResult OpenOrCreateDatabase(const TDbFileNames& files, TGameDatabase& db, IUserPrompt& prompt) {
+    const TOpenStatus opened = OpenDatabaseFiles(files, db);
+    SayOpenStatus(prompt, opened);
+    if (opened.result == TOpenResult::Missing) {
+        if (!prompt.Confirm(CreateNewQuestion(files))) return TOpenResult::Missing;
+        const TOpenStatus created = CreateNewDatabase(files, db, opened.recovered);
+        SayOpenStatus(prompt, created);
+        return created.result;
+    }
+    // Creating would truncate the file that is there.
+    if (opened.result == TOpenResult::Partial) prompt.ShowMessage(OpenPartialMessage(opened));
+    return opened.result;
+}
+
 TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, std::int32_t current,
                             const std::string& target, IProgress& progress) {
     TCopyResult res;
@@ -185,48 +203,46 @@ TCopyResult CopyListedGames(const TGameDatabase& from, const TGameList& list, st
         return res;
     }
     IUserPrompt& prompt = from.Prompt();
-    const std::string shown = DatabaseFileNames(target).index;
+    const TDbFileNames files = DatabaseFileNames(target);
+    const std::string& shown = files.index;
     auto notOpened = [&](const std::string& message) {
         if (!message.empty()) prompt.ShowMessage(message);
         res.status = TCopyStatus::NotOpened;
         return res;
     };
-    TGameDatabase to;
-    // What the target's open says is kept, so that a copy can say it in one message with its own.
-    TCollectingPrompt opening(prompt);
-    to.prompt = &opening;
+    TGameDatabase to; // its store says nothing: a copy says itself how it went
     // A new target is built under staged names and put in place when every game is in it; an
     // existing one takes the games as one append.
     TDbReplacement replacement;
     bool created = false;
-    switch (OpenDatabase(target, to)) {
+    const TOpenStatus opened = OpenDatabaseFiles(files, to);
+    switch (opened.result) {
     case TOpenResult::Opened:
-        if (to.readOnly) {
+        if (opened.readOnly) {
             // One message: why the target cannot take the games.
             const std::string why =
-                to.readOnlyReason.empty() ? Msg(TMsg::CopyTargetReadOnly, {shown}) : to.readOnlyReason;
+                opened.readOnlyWhy.empty() ? Msg(TMsg::CopyTargetReadOnly, {shown}) : opened.readOnlyWhy;
             CloseDatabase(to);
             return notOpened(CopyRefusedMessage(why));
         }
-        opening.Forward(); // what the open finished or undid there
+        SayOpenStatus(prompt, opened); // what the open finished or undid there
         break;
     case TOpenResult::Missing: {
-        opening.Forward();
-        if (!prompt.Confirm(CreateNewQuestion(target))) return notOpened("Error Opening database");
-        TIoStatus s = replacement.Begin(target);
+        SayOpenStatus(prompt, opened);
+        if (!prompt.Confirm(CreateNewQuestion(files))) return notOpened("Error Opening database");
+        TIoStatus s = replacement.Begin(files, opened.recovered);
         if (s) s = CreateDatabaseFiles(replacement.Staged(), to);
         if (!s) return notOpened(CopyRefusedMessage(s.Message()));
         created = true;
         break;
     }
     case TOpenResult::Partial:
-        opening.Forward();
+        SayOpenStatus(prompt, opened);
         return notOpened(Msg(TMsg::CopyIncomplete, {shown}));
     case TOpenResult::Failed:
-        opening.Forward(); // the store has said why
+        SayOpenStatus(prompt, opened); // why it failed
         return notOpened("");
     }
-    to.prompt = &SilentPrompt(); // a copy says itself how it went
     TGameAppend append(to);
     if (!created) {
         if (const TIoStatus s = append.Begin(); !s) {

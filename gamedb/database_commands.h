@@ -1,9 +1,10 @@
 #pragma once
 // The database window's commands on the open database and its game list, without the window: the
 // deleted marks, selection, clean-up, check, copying games to another database, and the player
-// names (saved as text, split at capitals). Messages and questions go to the prompt of the database
-// a command works on (a target database opened here shares it), long commands show the progress
-// they are given (silent by default). Interface thread, like the database it works on.
+// names (saved as text, split at capitals), and opening a database with "Create new?". Messages and
+// questions go to the prompt given or to that of the database a command works on, long commands
+// show the progress they are given (silent by default). Interface thread, like the database it
+// works on.
 
 #include "gamedb/game_database.h"
 #include "gamedb/game_list.h"
@@ -14,6 +15,16 @@
 #include <functional>
 #include <string>
 #include <string_view>
+
+// Says in `prompt` what an open (or the making of a database) found (OpenStatusMessage), when
+// there is anything to say.
+void SayOpenStatus(IUserPrompt& prompt, const TOpenStatus& s);
+
+// Opens the database at `files` (OpenDatabaseFiles), saying in `prompt` what the open found. When
+// no file of it exists, asks "Create new?" (naming the file) and creates it on OK (Opened; Missing
+// when declined; Failed, said, when it cannot be made). When only some of the files exist it says
+// "Error Opening database", naming the missing file, and creates nothing.
+TOpenResult OpenOrCreateDatabase(const TDbFileNames& files, TGameDatabase& db, IUserPrompt& prompt);
 
 enum class TMarkMode { Clear = 1, Set = 2, Toggle = 3 };
 

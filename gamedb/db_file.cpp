@@ -486,9 +486,30 @@ TDbRecovery RecoverDatabaseFiles(const TDbFileNames& target, bool canWrite) {
     return r;
 }
 
-TIoStatus TDbReplacement::Begin(const std::string& fileName) {
+TDbSurvey SurveyDatabaseFiles(const TDbFileNames& target, bool recover) {
+    TDbSurvey s;
+    for (const std::string* f : {&target.index, &target.names, &target.moves})
+        if (PathKind(*f) == TPathKind::Other) {
+            s.notAFile = *f;
+            return s;
+        }
+    s.writable = FolderWritable(target.index, &s.folderWhy);
+    // Done even where the database is only to be read: finishing a committed replacement changes
+    // no game, and the folder decides whether anything may be changed.
+    if (recover)
+        s.recovery = RecoverDatabaseFiles(target, s.writable);
+    else
+        s.recovery.files = target;
+    const TDbFileNames& files = s.recovery.files;
+    s.hasIndex = PathKind(files.index) == TPathKind::File;
+    s.hasMoves = PathKind(files.moves) == TPathKind::File;
+    s.hasNames = PathKind(files.names) == TPathKind::File;
+    return s;
+}
+
+TIoStatus TDbReplacement::Begin(const TDbFileNames& target, bool recovered) {
     Abandon();
-    m_target = DatabaseFileNames(fileName);
+    m_target = target;
     for (const std::string* f : {&m_target.index, &m_target.names, &m_target.moves}) {
         const TFileState s = StateOf(*f);
         if (s.exists && !s.regular)
@@ -498,8 +519,10 @@ TIoStatus TDbReplacement::Begin(const std::string& fileName) {
     std::string why;
     if (!FolderWritable(m_target.index, &why))
         return TIoStatus::Failure("cannot write in the folder of " + m_target.index + ": " + why);
-    const TDbRecovery recovered = RecoverDatabaseFiles(m_target, true);
-    if (recovered.pending) return TIoStatus::Failure(recovered.note);
+    if (!recovered) {
+        const TDbRecovery recovery = RecoverDatabaseFiles(m_target, true);
+        if (recovery.pending) return TIoStatus::Failure(recovery.note);
+    }
     m_staged = StagedFileNames(m_target, static_cast<long>(::getpid()));
     // What an earlier replacement of this process left under the same names.
     for (const std::string* f : {&m_staged.index, &m_staged.names, &m_staged.moves})

@@ -124,6 +124,20 @@ TPathKind PathKind(const std::string& path);
 // True when files can be made and renamed in the folder of `path`; else false with the reason.
 bool FolderWritable(const std::string& path, std::string* reason = nullptr);
 
+// What an open finds at the names of a database, looked at once: first whether each name is a
+// file, then whether the folder can be written, then the recovery (which changes nothing where the
+// folder cannot be written), and last which of the files to read are there.
+struct TDbSurvey {
+    std::string notAFile;  // the first name that is a folder, a pipe or a device: nothing more was done
+    bool writable = false; // files can be made and renamed in the folder
+    std::string folderWhy; // why not
+    TDbRecovery recovery;  // what the recovery did; its `files` are the ones to read
+    bool hasIndex = false, hasNames = false, hasMoves = false; // of recovery.files
+};
+// With `recover` false the recovery is left out (recovery.files is `target`): for a database that
+// was just put in place whole, in the same pass that recovered it before.
+TDbSurvey SurveyDatabaseFiles(const TDbFileNames& target, bool recover = true);
+
 enum class TReplaceOutcome {
     NotDone, // nothing changed: the old files are as they were, the staged files removed
     Done,    // the new database is in place
@@ -141,7 +155,9 @@ class TDbReplacement {
 
     // Refuses a target name that exists but is no regular file (a folder "d.vqb"), finishes what
     // an earlier replacement of it left (RecoverDatabaseFiles) and names the staged files.
-    TIoStatus Begin(const std::string& fileName);
+    // `recovered`: an open of the same pass has just recovered `target` where the folder can be
+    // written and left nothing pending (TOpenStatus::recovered), so it is not looked at again.
+    TIoStatus Begin(const TDbFileNames& target, bool recovered = false);
     const TDbFileNames& Target() const { return m_target; }
     const TDbFileNames& Staged() const { return m_staged; }
     // Steps 1 to 3 above; `reason` says what failed (for NotDone and Pending), and for Done what

@@ -2,7 +2,6 @@
 
 #include "gamedb/game_block.h"
 #include "gamedb/game_index_record.h"
-#include "gamedb/language.h"
 #include "gamedb/message_table.h"
 #include "gamedb/move_bytes.h"
 #include "gamedb/user_prompt.h"
@@ -89,54 +88,52 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode mode) {
-    CloseDatabase(db);
-    const TDbFileNames target = DatabaseFileNames(fileName);
+// Opens the database at `target` into the closed record `db`, after its files were looked at
+// (SurveyDatabaseFiles).
+TOpenStatus OpenSurveyed(const TDbFileNames& target, const TDbSurvey& survey, TGameDatabase& db,
+                         TOpenMode mode) {
     ResetRecord(db, target);
-    std::vector<std::string> notes;
+    TOpenStatus st;
     std::string readOnlyWhy;
     // A reason to open read-only: said, and kept as the database's reason (the first one found).
     auto readOnlyBecause = [&](const std::string& why) {
-        notes.push_back(Msg(TMsg::OpenReadOnlyBecause, {why}));
+        st.notes.push_back(Msg(TMsg::OpenReadOnlyBecause, {why}));
         if (readOnlyWhy.empty()) readOnlyWhy = why;
     };
-    auto fail = [&](const std::string& why) {
+    auto fail = [&](TOpenFault fault, const std::string& file, const std::string& why) {
         CloseFiles(db);
-        notes.push_back(why);
-        db.Prompt().ShowMessage(Joined(notes));
-        return TOpenResult::Failed;
+        st.result = TOpenResult::Failed;
+        st.fault = fault;
+        st.file = file;
+        st.why = why;
+        return st;
     };
-    for (const std::string* f : {&target.index, &target.names, &target.moves})
-        if (PathKind(*f) == TPathKind::Other) return fail(Msg(TMsg::OpenNotAFile, {Shown(*f)}));
+    if (!survey.notAFile.empty()) return fail(TOpenFault::NotAFile, survey.notAFile, "");
 
-    std::string folderWhy;
-    const bool writable = FolderWritable(target.index, &folderWhy);
-    // Done even when read-only was asked for: finishing a committed replacement changes no game.
-    const TDbRecovery recovery = RecoverDatabaseFiles(target, writable);
-    if (!recovery.note.empty()) notes.push_back(recovery.note);
+    const TDbRecovery& recovery = survey.recovery;
+    if (!recovery.note.empty()) st.notes.push_back(recovery.note);
     if (recovery.pending) readOnlyWhy = recovery.why;
+    st.recovered = survey.writable && !recovery.pending;
     const TDbFileNames& files = recovery.files;
-    const bool hasIndex = PathKind(files.index) == TPathKind::File;
-    const bool hasMoves = PathKind(files.moves) == TPathKind::File;
-    if (!hasIndex || !hasMoves) {
-        if (!notes.empty()) db.Prompt().ShowMessage(Joined(notes));
-        return !hasIndex && !hasMoves ? TOpenResult::Missing : TOpenResult::Partial;
+    if (!survey.hasIndex || !survey.hasMoves) {
+        st.result = !survey.hasIndex && !survey.hasMoves ? TOpenResult::Missing : TOpenResult::Partial;
+        if (st.result == TOpenResult::Partial) st.file = survey.hasIndex ? files.moves : files.index;
+        return st;
     }
 
     bool readOnly = mode == TOpenMode::ReadOnly || recovery.pending;
     // Without the name file the stored name indices of the games have nothing to point at: names
     // appended now would take indices 0, 1, ... and silently rename the old games. Reading is safe.
-    const bool namesMissing = PathKind(files.names) != TPathKind::File;
-    if (namesMissing) {
+    if (!survey.hasNames) {
         readOnly = true;
-        notes.push_back(Msg(TMsg::OpenNamesMissing, {Shown(files.names)}));
+        st.notes.push_back(Msg(TMsg::OpenNamesMissing, {Shown(files.names)}));
         if (readOnlyWhy.empty()) readOnlyWhy = Msg(TMsg::OpenNamesMissingWhy, {Shown(files.names)});
     }
     // The name file and whole rewrites are made beside the others: a folder that cannot be
     // written would lose new names at the next save.
-    if (!readOnly && !writable) {
+    if (!readOnly && !survey.writable) {
         readOnly = true;
-        readOnlyBecause(Msg(TMsg::OpenFolderNotWritable, {Shown(target.index), folderWhy}));
+        readOnlyBecause(Msg(TMsg::OpenFolderNotWritable, {Shown(target.index), survey.folderWhy}));
     }
     std::string failed;
     if (!OpenIndexAndMoves(db, files, readOnly, failed)) {
@@ -152,12 +149,12 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
                 err = errno;
             }
         }
-        if (err != 0) return fail(Msg(TMsg::OpenCannotOpen, {Shown(failed), std::strerror(err)}));
+        if (err != 0) return fail(TOpenFault::CannotOpen, failed, std::strerror(err));
     }
     std::uint8_t type = 0;
     if (!db.moveFile.ReadAt(0, &type, 1) || type < 20 || type > 29) {
-        notes.clear();
-        return fail("Wrong database type");
+        st.notes.clear(); // said alone
+        return fail(TOpenFault::WrongType, files.moves, "");
     }
     const std::int64_t indexSize = db.indexFile.Size();
     if (indexSize > 0 && indexSize % IndexRecordSize != 0) {
@@ -166,11 +163,11 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
         readOnlyBecause(Msg(TMsg::OpenIndexPartial,
                             {Shown(files.index), indexSize % IndexRecordSize, indexSize / IndexRecordSize}));
     }
-    if (!namesMissing) {
+    if (survey.hasNames) {
         std::string why;
         if (!ReadNameFile(files.names, db, why,
                           recovery.visible ? static_cast<std::int64_t>(recovery.visible->names) : -1))
-            return fail(Msg(TMsg::OpenCannotReadNames, {why}));
+            return fail(TOpenFault::CannotReadNames, files.names, why);
     }
     if (recovery.visible) db.indexLimit = static_cast<std::int64_t>(recovery.visible->index);
     db.databaseType = type;
@@ -180,8 +177,10 @@ TOpenResult OpenFiles(const std::string& fileName, TGameDatabase& db, TOpenMode 
     db.currentGame = 1;
     db.open = true;
     db.gameCount = IndexRecordCount(db);
-    if (!notes.empty()) db.Prompt().ShowMessage(Joined(notes));
-    return TOpenResult::Opened;
+    st.result = TOpenResult::Opened;
+    st.readOnly = db.readOnly;
+    st.readOnlyWhy = db.readOnlyReason;
+    return st;
 }
 
 TIoStatus WriteEmptyFiles(const TDbFileNames& files) {
@@ -266,39 +265,10 @@ TDbStatus Writable(const TGameDatabase& db) {
 
 } // namespace
 
-TMsg DbStatusMsg(TDbStatus s) {
-    switch (s) {
-    case TDbStatus::Ok:
-        return TMsg::StatusOk;
-    case TDbStatus::NotOpen:
-        return TMsg::StatusNotOpen;
-    case TDbStatus::NoSuchGame:
-        return TMsg::StatusNoSuchGame;
-    case TDbStatus::Damaged:
-        return TMsg::StatusDamaged;
-    case TDbStatus::BadGame:
-        return TMsg::StatusBadGame;
-    case TDbStatus::TooManyNames:
-        return TMsg::StatusTooManyNames;
-    case TDbStatus::ReadOnly:
-        return TMsg::StatusReadOnly;
-    case TDbStatus::IoError:
-        return TMsg::StatusIoError;
-    }
-    return TMsg::StatusIoError;
-}
-
-const char* DbStatusText(TDbStatus s) {
-    // The table's texts are literals: the English one ends in its NUL.
-    return MessageTemplate(DbStatusMsg(s), langEnglish).data();
-}
-
-std::string DbStatusMessage(TDbStatus s) {
-    return Msg(DbStatusMsg(s));
-}
-
-TOpenResult OpenDatabase(const std::string& fileName, TGameDatabase& db, TOpenMode mode) {
-    return OpenFiles(fileName, db, mode);
+TOpenStatus OpenDatabaseFiles(const TDbFileNames& files, TGameDatabase& db, TOpenMode mode) {
+    // Closed first: names it holds unsaved reach their file before the files are looked at.
+    CloseDatabase(db);
+    return OpenSurveyed(files, SurveyDatabaseFiles(files), db, mode);
 }
 
 TIoStatus CreateDatabaseFiles(const TDbFileNames& files, TGameDatabase& db) {
@@ -319,44 +289,86 @@ TIoStatus CreateDatabaseFiles(const TDbFileNames& files, TGameDatabase& db) {
     return s;
 }
 
-bool CreateDatabase(const std::string& fileName, TGameDatabase& db) {
+TOpenStatus CreateNewDatabase(const TDbFileNames& files, TGameDatabase& db, bool recovered) {
     CloseDatabase(db);
-    ResetRecord(db, DatabaseFileNames(fileName));
+    ResetRecord(db, files);
     // Made under staged names and put in place as one step: a kill never leaves a part of it.
     TDbReplacement replacement;
-    TIoStatus s = replacement.Begin(fileName);
+    TIoStatus s = replacement.Begin(files, recovered);
     if (s) s = WriteEmptyFiles(replacement.Staged());
+    std::string unfinished;
+    TReplaceOutcome placed = TReplaceOutcome::NotDone;
     if (s) {
-        std::string why;
-        if (replacement.Commit(why) == TReplaceOutcome::NotDone) s = TIoStatus::Failure(why);
+        placed = replacement.Commit(unfinished);
+        if (placed == TReplaceOutcome::NotDone) s = TIoStatus::Failure(unfinished);
     }
     if (!s) {
-        db.Prompt().ShowMessage("Error Opening database: " + s.Message());
-        return false;
+        TOpenStatus st;
+        st.result = TOpenResult::Failed;
+        st.fault = TOpenFault::CannotCreate;
+        st.why = s.Message();
+        return st;
     }
-    // Done, or committed with a rename still to do, which the open finishes.
-    if (OpenFiles(fileName, db, TOpenMode::ReadWrite) == TOpenResult::Opened && !db.readOnly) return true;
+    // In place with nothing left behind, the files need no second recovery; a rename still to do
+    // (or a journal left) is finished by the open's.
+    const bool whole = placed == TReplaceOutcome::Done && unfinished.empty();
+    TOpenStatus st = OpenSurveyed(files, SurveyDatabaseFiles(files, !whole), db, TOpenMode::ReadWrite);
+    if (st.result == TOpenResult::Opened && !db.readOnly) return st;
     CloseDatabase(db);
-    return false;
+    if (st.result != TOpenResult::Failed) {
+        st.result = TOpenResult::Failed;
+        st.fault = TOpenFault::NotWritable;
+    }
+    return st;
 }
 
-std::string CreateNewQuestion(const std::string& fileName) {
-    return Msg(TMsg::CreateNewQuestion, {Shown(DatabaseFileNames(fileName).index)});
+std::string OpenStatusMessage(const TOpenStatus& s) {
+    std::vector<std::string> lines = s.notes;
+    switch (s.fault) {
+    case TOpenFault::None:
+    case TOpenFault::NotWritable:
+        break;
+    case TOpenFault::NotAFile:
+        lines.push_back(Msg(TMsg::OpenNotAFile, {Shown(s.file)}));
+        break;
+    case TOpenFault::CannotOpen:
+        lines.push_back(Msg(TMsg::OpenCannotOpen, {Shown(s.file), s.why}));
+        break;
+    case TOpenFault::WrongType:
+        return "Wrong database type";
+    case TOpenFault::CannotReadNames:
+        lines.push_back(Msg(TMsg::OpenCannotReadNames, {s.why}));
+        break;
+    case TOpenFault::CannotCreate:
+        lines.push_back("Error Opening database: " + s.why);
+        break;
+    }
+    return Joined(lines);
 }
 
-TOpenResult OpenOrCreateDatabase(const std::string& fileName, TGameDatabase& db) {
-    const TOpenResult r = OpenFiles(fileName, db, TOpenMode::ReadWrite);
-    if (r == TOpenResult::Missing) {
-        if (!db.Prompt().Confirm(CreateNewQuestion(fileName))) return TOpenResult::Missing;
-        return CreateDatabase(fileName, db) ? TOpenResult::Opened : TOpenResult::Failed;
-    }
-    if (r == TOpenResult::Partial) {
-        // Creating would truncate the file that is there.
-        const TDbFileNames files = DatabaseFileNames(fileName);
-        const std::string& missing = PathKind(files.index) == TPathKind::File ? files.moves : files.index;
-        db.Prompt().ShowMessage(Msg(TMsg::OpenPartial, {Shown(missing)}));
-    }
-    return r;
+std::string OpenPartialMessage(const TOpenStatus& s) {
+    return Msg(TMsg::OpenPartial, {Shown(s.file)});
+}
+
+std::string CreateNewQuestion(const TDbFileNames& files) {
+    return Msg(TMsg::CreateNewQuestion, {Shown(files.index)});
+}
+
+namespace {
+
+TOpenStatus Said(const TGameDatabase& db, const TOpenStatus& s) {
+    if (const std::string text = OpenStatusMessage(s); !text.empty()) db.Prompt().ShowMessage(text);
+    return s;
+}
+
+} // namespace
+
+TOpenResult OpenDatabase(const std::string& fileName, TGameDatabase& db, TOpenMode mode) {
+    return Said(db, OpenDatabaseFiles(DatabaseFileNames(fileName), db, mode)).result;
+}
+
+bool CreateDatabase(const std::string& fileName, TGameDatabase& db) {
+    return Said(db, CreateNewDatabase(DatabaseFileNames(fileName), db)).result == TOpenResult::Opened;
 }
 
 bool SaveDatabase(TGameDatabase& db) {

@@ -5,10 +5,13 @@
 // Threads: a TGameDatabase belongs to one thread at a time. The database window's (its
 // TDatabaseSession's GameDatabase) is the interface thread's; the autoplay thread opens a record of
 // its own. Nothing here is shared between records.
-// Errors: operations return a TDbStatus; messages and questions for the user at open, store and
-// close go to the record's prompt, which whoever opens it sets (none: silent).
+// Errors: operations return a TDbStatus, an open a TOpenStatus that the command which opened says
+// (and asks "Create new?" on). What the store must say while it stores and closes (a full name
+// list, a name file not written) goes to the record's prompt, which whoever opens it sets (none:
+// silent).
 
 #include "gamedb/db_file.h"
+#include "gamedb/db_status.h"
 #include "gamedb/name_list.h"
 #include "gamedb/user_prompt.h"
 #include "platform/io_status.h"
@@ -35,7 +38,8 @@ struct TGameDatabase {
     // Bytes of the index file that are the database's, -1 for all: a read-only view that leaves out
     // the games of an append that could not be undone.
     std::int64_t indexLimit = -1;
-    // Where the store's messages and questions go (not owned; kept by open and close; none: silent).
+    // Where the store's messages go while it stores and closes (not owned; kept by open and close;
+    // none: silent).
     IUserPrompt* prompt = nullptr;
 
     IUserPrompt& Prompt() const { return prompt ? *prompt : SilentPrompt(); }
@@ -47,59 +51,81 @@ struct TQuickGameHeader {
     std::string white, black, annotator, tournament, site;
 };
 
-enum class TMsg : int; // gamedb/message_table.h
-
-enum class TDbStatus {
-    Ok,
-    NotOpen,
-    NoSuchGame,   // a game number outside 1..records (0 allowed for appending)
-    Damaged,      // the stored game fails its checks; nothing beyond the files was read
-    BadGame,      // the game in memory cannot be stored (variant, node count, captures)
-    TooManyNames, // a list already holds 65,536 names; nothing was written
-    ReadOnly,
-    IoError,
-};
-// The status in English, for logs and tools.
-const char* DbStatusText(TDbStatus s);
-// The status in the user's language, for messages, and its message in the table.
-std::string DbStatusMessage(TDbStatus s);
-TMsg DbStatusMsg(TDbStatus s);
-
 enum class TOpenMode { ReadWrite, ReadOnly };
 
 enum class TOpenResult {
     Opened,  // open (db.readOnly says whether it may be written)
-    Missing, // no file of the database exists; nothing was said
-    Partial, // the index or the move file is missing; nothing was said, nothing created
-    Failed,  // the files are there but cannot be opened; the message said why
+    Missing, // no file of the database exists; nothing created
+    Partial, // the index or the move file is missing; nothing created
+    Failed,  // the files are there but cannot be opened (or a new database could not be made)
 };
 
-// Opens the database named by `fileName` without its extension. First it finishes or clears what
-// an interrupted replacement of it left (RecoverDatabaseFiles, gamedb/db_file.h), so it always
-// finds a whole database. A missing index or move file leaves it closed silently (the caller
-// decides); a type byte outside 20..29 shows "Wrong database type"; a name that is a folder, a pipe
-// or a device, or files that cannot be opened, show "Error Opening database" with the reason.
-// It opens read-only, saying why, when the folder cannot be written or the index or move file
-// cannot be opened for writing (not said when read-only was asked for), the name file is missing
-// (empty lists: new names would rename the old games), the index ends in a partial record, or an
-// interrupted replacement cannot be finished there, or an interrupted append (copy) cannot be
+// What stopped an open (or the making of a new database).
+enum class TOpenFault {
+    None,
+    NotAFile,        // `file` is a folder, a pipe or a device
+    CannotOpen,      // `file` cannot be opened: `why`
+    WrongType,       // the move file's type byte is outside 20..29 (or missing)
+    CannotReadNames, // the name file cannot be read: `why`
+    CannotCreate,    // a new database could not be made: `why`
+    NotWritable,     // a new database opened only read-only: the notes say why
+};
+
+// What an open found, for the command that opened to say and to decide on. The store itself says
+// nothing while it opens.
+struct TOpenStatus {
+    TOpenResult result = TOpenResult::Missing;
+    TOpenFault fault = TOpenFault::None; // Failed: what failed
+    // The file it concerns: NotAFile, CannotOpen that file, WrongType the move file,
+    // CannotReadNames the name file; Partial the index or move file that is missing.
+    std::string file;
+    std::string why; // CannotOpen, CannotReadNames, CannotCreate: the reason
+    // For the user, in this order: what the open finished or undid (a replacement, a copy) and why
+    // it opened read-only.
+    std::vector<std::string> notes;
+    bool readOnly = false;   // opened, but may not be written
+    std::string readOnlyWhy; // why, as a clause ("" when read-only was asked for)
+    // The files were recovered where the folder can be written and nothing is left pending: a
+    // database made at once after this open need not look again (TDbReplacement::Begin).
+    bool recovered = false;
+};
+
+// Opens the database whose files are `files` (DatabaseFileNames, computed once by the caller).
+// First it finishes or clears what an interrupted replacement of it left (RecoverDatabaseFiles,
+// gamedb/db_file.h), so it always finds a whole database. A missing index or move file leaves it
+// closed (Missing, Partial: the caller decides); a type byte outside 20..29 is WrongType; a name
+// that is a folder, a pipe or a device, or files that cannot be opened, are Failed with the reason.
+// It opens read-only, saying why in the notes, when the folder cannot be written or the index or
+// move file cannot be opened for writing (not said when read-only was asked for), the name file is
+// missing (empty lists: new names would rename the old games), the index ends in a partial record,
+// or an interrupted replacement cannot be finished there, or an interrupted append (copy) cannot be
 // undone there (then only the games before the append are read). db.readOnlyReason then says why.
-// Index and move files that exist are never replaced here.
+// Index and move files that exist are never replaced here. Nothing is said: OpenStatusMessage.
+TOpenStatus OpenDatabaseFiles(const TDbFileNames& files, TGameDatabase& db,
+                              TOpenMode mode = TOpenMode::ReadWrite);
+// Creates an empty database at `files` (replacing files of those names as one step, see
+// TDbReplacement) and leaves it open; Failed, with the database closed, when it cannot be made or
+// opened for writing. `recovered` as TOpenStatus::recovered of an open of the same pass.
+TOpenStatus CreateNewDatabase(const TDbFileNames& files, TGameDatabase& db, bool recovered = false);
+// What the user is told of an open: the notes and then what failed, one line each ("" for
+// nothing). A wrong type byte is said alone.
+std::string OpenStatusMessage(const TOpenStatus& s);
+// What the user is told when only one of the index and move files is there: "Error Opening
+// database", naming the missing file.
+std::string OpenPartialMessage(const TOpenStatus& s);
+// The question before a database is created: "Create new?" with the name of the index file.
+std::string CreateNewQuestion(const TDbFileNames& files);
+
+// For callers that hold a name and have set the record's prompt (the start-up, the autoplay
+// thread, tools): OpenDatabaseFiles and CreateNewDatabase on DatabaseFileNames(fileName), what they
+// found said in the record's prompt. CreateDatabase is false with the database closed when it
+// cannot be made.
 TOpenResult OpenDatabase(const std::string& fileName, TGameDatabase& db,
                          TOpenMode mode = TOpenMode::ReadWrite);
-// Creates an empty database (replacing files of that name as one step, see TDbReplacement) and
-// leaves it open. False with the database closed and "Error Opening database" with the reason
-// when it cannot be made.
 bool CreateDatabase(const std::string& fileName, TGameDatabase& db);
 // Creates the empty files of a database under the names given, which must not exist, and opens
 // it: the staged files of a replacement, which the caller builds and then commits.
 TIoStatus CreateDatabaseFiles(const TDbFileNames& files, TGameDatabase& db);
-// The question before a database is created: "Create new?" with the name of the index file.
-std::string CreateNewQuestion(const std::string& fileName);
-// OpenDatabase; when no file of the database exists, asks "Create new?" (naming the file) and
-// creates it on OK (Opened; Missing when declined). When only some of the files exist it reports
-// "Error Opening database", naming the missing file, and creates nothing.
-TOpenResult OpenOrCreateDatabase(const std::string& fileName, TGameDatabase& db);
 // Writes the three name lists to the name file (through a temporary file).
 bool SaveDatabase(TGameDatabase& db);
 // Saves the name lists when they changed, closes the files and clears the lists.

@@ -334,7 +334,7 @@ TPdnImportResult ImportPdnDatabase(const std::string& pdnFileName, const std::st
     TDbReplacement replacement;
     TGameDatabase db;
     db.prompt = &prompt;
-    TIoStatus made = replacement.Begin(result.databaseFileName);
+    TIoStatus made = replacement.Begin(files);
     if (made) made = CreateDatabaseFiles(replacement.Staged(), db);
     if (!made)
         return finish(TPdnImportStatus::CannotCreate,

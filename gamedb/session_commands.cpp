@@ -16,7 +16,7 @@ TOpenResult OpenCommand(TDatabaseSession& s, const std::string& fileName) {
     if (db.open && db.namesChanged && !db.readOnly) SaveDatabase(db);
     TGameDatabase next;
     next.prompt = db.prompt;
-    const TOpenResult r = OpenOrCreateDatabase(fileName, next);
+    const TOpenResult r = OpenOrCreateDatabase(DatabaseFileNames(fileName), next, s.Prompt());
     if (!next.open) return r;
     CloseDatabase(db);
     db = std::move(next);

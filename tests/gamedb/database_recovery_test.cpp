@@ -384,7 +384,7 @@ TEST_F(Recovery, NamesThatAreNoFilesAreRefusedWithoutWaiting) {
             prompt.answers = {true};
             TGameDatabase db;
             db.prompt = &prompt;
-            EXPECT_EQ(OpenOrCreateDatabase(name, db), TOpenResult::Failed);
+            EXPECT_EQ(OpenOrCreateDatabase(DatabaseFileNames(name), db, prompt), TOpenResult::Failed);
             EXPECT_FALSE(db.open);
             EXPECT_TRUE(prompt.questions.empty());
             ASSERT_EQ(prompt.messages.size(), 1u);

@@ -136,7 +136,7 @@ TEST_F(MessagesInLanguage, EveryKindOfMessageIsSaidInRussian) {
          [&] {
              TGameDatabase db;
              db.prompt = &prompt;
-             OpenOrCreateDatabase(Path("missing.vqb"), db);
+             OpenOrCreateDatabase(DatabaseFileNames(Path("missing.vqb")), db, prompt);
          }},
         {"a copy into a database opened read-only, and a copy cancelled",
          [&] {

@@ -188,7 +188,7 @@ std::vector<TScenario> Scenarios() {
          [](const std::string& dir, TYesPrompt& prompt) {
              TGameDatabase db;
              db.prompt = &prompt;
-             OpenOrCreateDatabase(dir + Target + ".vqb", db);
+             OpenOrCreateDatabase(DatabaseFileNames(dir + Target + ".vqb"), db, prompt);
              const bool made = db.open;
              CloseDatabase(db);
              return !made;
