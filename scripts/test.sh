@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 started=$SECONDS
 scripts/deps.sh
 # The include loops and the format are checked first: they fail in seconds.
-python3 scripts/include_loops.py gamedb gif rules
+python3 scripts/include_loops.py
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run -Werror
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
