@@ -12,7 +12,7 @@
 #include "app/core/game_session.h"
 #include "app/ui/forms.h"
 #include "app/ui/main_form.h"
-#include "gamedb/game_search.h"
+#include "gamedb/search/game_search.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/f_search.h"
 #include "rules/movegen.h"

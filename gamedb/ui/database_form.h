@@ -15,9 +15,9 @@
 // reorders the session's GameList calls ListChanged() afterwards.
 // Created once at start-up, held by the main window (TMainForm::DatabaseForm()); interface thread only.
 
-#include "gamedb/database_session.h"
-#include "gamedb/game_database.h"
-#include "gamedb/game_list_input.h"
+#include "gamedb/list/game_list_input.h"
+#include "gamedb/session/database_session.h"
+#include "gamedb/store/game_database.h"
 
 #include <QDialog>
 #include <QPointer>

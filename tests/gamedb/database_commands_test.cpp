@@ -1,9 +1,9 @@
 // The database window's commands without the window: deleted marks, clean-up, check, copy, and the
 // player names.
 
-#include "gamedb/database_commands.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/progress.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/store/game_index_record.h"
+#include "gamedb/ui_seams/progress.h"
 #include "gamedb_test_util.h"
 #include "tests/support/deleted_marks.h"
 

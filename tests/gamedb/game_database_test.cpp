@@ -1,8 +1,8 @@
 // Opening, creating, saving and closing; where blocks go; what damaged or missing files do.
 
-#include "gamedb/database_commands.h"
-#include "gamedb/game_block.h"
-#include "gamedb/game_index_record.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_index_record.h"
 #include "gamedb_test_util.h"
 #include "rules/variant_state.h"
 

@@ -4,8 +4,8 @@
 //   make_books BOOKS_DIR [GAMES]
 // Pool has no book of its own: its default is the Russian book.
 
-#include "gamedb/book_builder.h"
-#include "gamedb/book_comments.h"
+#include "gamedb/book/book_builder.h"
+#include "gamedb/book/book_comments.h"
 #include "platform/atomic_file.h"
 #include "rules/hash_table.h"
 #include "rules/movegen.h"

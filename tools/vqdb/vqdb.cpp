@@ -18,11 +18,11 @@
 // Exit status: 0 on success, 1 when the command failed (or left damaged games out), 2 for a wrong
 // command line or a database that cannot be opened.
 
-#include "gamedb/database_commands.h"
-#include "gamedb/database_session.h"
-#include "gamedb/pdn_export.h"
-#include "gamedb/session_commands.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/pdn/pdn_export.h"
+#include "gamedb/session/database_session.h"
+#include "gamedb/session/session_commands.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "tools/vqdb/vqdb_dump.h"
 
 #include <iostream>
