@@ -60,7 +60,7 @@ class TBookBuilder {
     std::vector<std::uint8_t> Finish();
 
     // A position packed into two words that sort as (key, side) do, with the result and the mark
-    // in the low bits (gamedb/book_positions.h).
+    // in the low bits (gamedb/book/book_positions.h).
     using TEntry = TBookEntry;
     // Adds the positions of one game as TBookWalker lists them, data[0..count) (they go whole into
     // one run).

@@ -5,7 +5,7 @@
 //
 // Searches replace the list (Clear, then Append), sorts reorder Entries() in place; both leave the
 // current position and the page to the window (TDatabaseForm::ListChanged).
-// The database window's list is part of its TDatabaseSession (gamedb/database_session.h).
+// The database window's list is part of its TDatabaseSession (gamedb/session/database_session.h).
 // Interface thread only.
 
 #include "gamedb/store/game_database.h"

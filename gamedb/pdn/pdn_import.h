@@ -99,7 +99,7 @@ std::string PdnImportDatabaseName(const std::string& pdnFileName);
 // games without a GameType tag in `currentVariant`. An existing database of that name is replaced
 // only when `prompt` confirms; the open database `open` (when given) is never replaced, nor a name that
 // is a folder. The new database is built under staged names beside it and put in place as one step
-// at the end (TDbReplacement, gamedb/db_file.h), so a cancelled or failed import, or one killed on
+// at the end (TDbReplacement, gamedb/store/db_file.h), so a cancelled or failed import, or one killed on
 // the way, leaves the old files as they were; once put in place it stays, even when a rename is
 // left for the next open to finish. Progress "Import PDN Database" over the file's bytes, stepped
 // every 100th game; a stop asked there abandons the new database. The file is read through a buffer

@@ -1,7 +1,7 @@
 #pragma once
 // The position pattern of a database search as a board: its colour-reversed form and the square by
 // square test of a board against either. The search's tree walk compares the same patterns as bit
-// masks (gamedb/search_tree.h). Plain values; any thread.
+// masks (gamedb/search/search_tree.h). Plain values; any thread.
 
 #include "gamedb/search/search_criteria.h"
 #include "rules/board.h"

@@ -12,7 +12,7 @@
 // append: only the recorded bytes of the index and the name file are read.
 //
 // Files are named by their paths (UTF-8); notes for the user are UTF-8 too. Threads: as
-// gamedb/db_file.h.
+// gamedb/store/db_file.h.
 
 #include "platform/io_status.h"
 

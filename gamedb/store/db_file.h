@@ -27,7 +27,7 @@
 // the files to read instead (the old set while it is whole, else the new set from its staged
 // files), which the caller opens read-only.
 //
-// An append to an existing database (gamedb/append_journal.h) that did not commit is undone by the
+// An append to an existing database (gamedb/store/append_journal.h) that did not commit is undone by the
 // same recovery, before it looks at a replacement.
 //
 // Threads: a TDbFile or a TDbReplacement belongs to one thread. Recovery of one database name must

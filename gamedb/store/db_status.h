@@ -3,7 +3,7 @@
 
 #include <string>
 
-enum class TMsg : int; // gamedb/message_table.h
+enum class TMsg : int; // gamedb/text/message_table.h
 
 enum class TDbStatus {
     Ok,

@@ -3,7 +3,7 @@
 // with its names, or none of them, whatever call fails and wherever the process stops. Copying into
 // an existing database appends through it.
 //
-// Begin records the three files' sizes in the rollback journal (gamedb/append_journal.h) before
+// Begin records the three files' sizes in the rollback journal (gamedb/store/append_journal.h) before
 // anything is appended. Append stores each game after the last one (its block, then its index
 // record; new names go to the lists in memory). Commit appends the new names to the name file as
 // lines of their kinds (a name's index is its position among the lines of its kind, so the old

@@ -92,7 +92,7 @@ struct TOpenStatus {
 
 // Opens the database whose files are `files` (DatabaseFileNames, computed once by the caller).
 // First it finishes or clears what an interrupted replacement of it left (RecoverDatabaseFiles,
-// gamedb/db_file.h), so it always finds a whole database. A missing index or move file leaves it
+// gamedb/store/db_file.h), so it always finds a whole database. A missing index or move file leaves it
 // closed (Missing, Partial: the caller decides); a type byte outside 20..29 is WrongType; a name
 // that is a folder, a pipe or a device, or files that cannot be opened, are Failed with the reason.
 // It opens read-only, saying why in the notes, when the folder cannot be written or the index or

@@ -1,7 +1,7 @@
 #pragma once
 // The process-wide user-interface language and phrase lookup in it. Qt-free.
 // It lives below the shell so that the database side, too, says its messages in it (the program's
-// own message table, gamedb/message_table.h, is looked up with it as the phrases are); the shell sets
+// own message table, gamedb/text/message_table.h, is looked up with it as the phrases are); the shell sets
 // it (SetLanguage), tools leave it English.
 // CurrentLanguage may be read from any thread (the analysis thread posts phrase texts);
 // SetCurrentLanguage is called by the user-interface thread.

@@ -2,7 +2,7 @@
 // The program's own messages in the five languages: what it says beyond the phrase table (the
 // database's notices and questions, import and copy results, the reports of cancelled tasks). Kept
 // beside the phrase table and looked up as the phrases are: by number, in the current language
-// (gamedb/language.h), or in a language given. Qt-free, constant, safe from any thread.
+// (gamedb/text/language.h), or in a language given. Qt-free, constant, safe from any thread.
 //
 // A message is an id and its arguments: the texts say %1 .. %9 where an argument goes, so that each
 // language puts it where its word order wants it. Texts and arguments are UTF-8 (a file name as the

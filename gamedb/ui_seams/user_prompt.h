@@ -1,7 +1,7 @@
 #pragma once
 // Messages and questions of the database logic, so it runs headless: whoever opens a database or
 // starts a command gives it the prompt to use (the shell its message boxes, tests scripted answers,
-// tools their console). Texts are UTF-8, in the user's language (gamedb/message_table.h), with file
+// tools their console). Texts are UTF-8, in the user's language (gamedb/text/message_table.h), with file
 // names as the file system spells them and names from a database converted from CP1251 where they
 // enter the text. A prompt is called on the thread that works on the
 // database (the autoplay thread too), so an implementation that shows windows must hand the text to
