@@ -1,6 +1,6 @@
 #include "app/core/application.h"
 
-#include "gamedb/opening_book.h"
+#include "gamedb/book/opening_book.h"
 
 #include <cassert>
 #include <shared_mutex>

@@ -5,8 +5,8 @@
 
 #include "app/core/engine_seams.h"
 #include "app/core/settings.h"
-#include "gamedb/book_moves.h"
-#include "gamedb/opening_book.h"
+#include "gamedb/book/book_moves.h"
+#include "gamedb/book/opening_book.h"
 
 #include <optional>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "app/core/application.h"
 #include "app/core/language.h"
-#include "gamedb/database_session.h"
-#include "gamedb/message_table.h"
+#include "gamedb/session/database_session.h"
+#include "gamedb/text/message_table.h"
 
 #include <memory>
 

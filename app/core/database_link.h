@@ -6,7 +6,7 @@
 // User-interface thread only.
 
 #include "app/core/entry_seams.h"
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 #include "rules/variant_traits.h"
 
 #include <cstdint>

@@ -11,7 +11,7 @@
 // the match ends.
 
 #include "app/core/engine_state.h"
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 #include "rules/game.h"
 
 #include <cstdint>

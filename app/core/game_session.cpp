@@ -1,7 +1,7 @@
 #include "app/core/game_session.h"
 
 #include "app/core/builtin_engine.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "rules/endgame_db.h"
 #include "rules/movegen.h"
 

@@ -3,4 +3,4 @@
 // live below the shell, in gamedb/, so that the database side says its messages in the user's
 // language too; SetCurrentLanguage there is the one setting of it.
 
-#include "gamedb/language.h"
+#include "gamedb/text/language.h"

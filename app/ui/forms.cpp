@@ -15,8 +15,6 @@
 #include "app/ui/select_colors.h"
 #include "app/ui/use_com_board.h"
 #include "app/ui/who_moves.h"
-#include "gamedb/file_chooser.h"
-#include "gamedb/progress.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/database_hooks.h"
 #include "gamedb/ui/f_imp_chb.h"
@@ -27,6 +25,8 @@
 #include "gamedb/ui/list_form.h"
 #include "gamedb/ui/qt_prompts.h"
 #include "gamedb/ui/sort_form.h"
+#include "gamedb/ui_seams/file_chooser.h"
+#include "gamedb/ui_seams/progress.h"
 
 #include <memory>
 

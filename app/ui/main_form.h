@@ -23,7 +23,7 @@
 #include "app/core/window_layout.h"
 #include "app/ui/board_picture.h"
 #include "app/ui/game_panel.h"
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 #include "gif/gif_bitmap.h"
 #include "platform/shell_open.h"
 

@@ -16,7 +16,7 @@
 #include "app/ui/ibtn.h"
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
-#include "gamedb/message_table.h"
+#include "gamedb/text/message_table.h"
 #include "platform/codepage.h"
 #include "platform/shell_open.h"
 

@@ -4,7 +4,7 @@
 #include "app/ui/exp_diagram.h"
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
-#include "gamedb/message_table.h"
+#include "gamedb/text/message_table.h"
 #include "gif/qt/gif_qimage.h"
 
 #include <QClipboard>

@@ -10,7 +10,7 @@
 #include "app/ui/forms.h"
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
-#include "gamedb/opening_book.h"
+#include "gamedb/book/opening_book.h"
 #include "gamedb/ui/database_form.h"
 
 #include <QAction>

@@ -14,7 +14,7 @@
 #include "app/ui/new_move_q.h"
 #include "app/ui/shell_prompts.h"
 #include "app/ui/who_moves.h"
-#include "gamedb/fen.h"
+#include "gamedb/pdn/fen.h"
 #include "rules/movegen.h"
 
 #include <QAction>

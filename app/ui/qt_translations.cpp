@@ -1,6 +1,6 @@
 #include "app/ui/qt_translations.h"
 
-#include "gamedb/phrase_table.h"
+#include "gamedb/text/phrase_table.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>

@@ -3,7 +3,7 @@
 #include "app/core/shell_state.h"
 #include "app/ui/board_picture.h"
 #include "app/ui/shell_prompts.h"
-#include "gamedb/message_table.h"
+#include "gamedb/text/message_table.h"
 
 #include <QEvent>
 #include <QFile>

@@ -13,7 +13,7 @@
 #include "app/ui/forms.h"
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
-#include "gamedb/game_search.h"
+#include "gamedb/search/game_search.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/f_search.h"
 #include "rules/movegen.h"

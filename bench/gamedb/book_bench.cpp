@@ -3,8 +3,8 @@
 // the system's temporary folder as vq_book_bench_<games>.* (delete them after changing the games);
 // the books are rebuilt each run.
 
-#include "gamedb/book_builder.h"
-#include "gamedb/opening_book.h"
+#include "gamedb/book/book_builder.h"
+#include "gamedb/book/opening_book.h"
 #include "rules/movegen.h"
 #include "tests/support/random_games.h"
 

@@ -6,14 +6,14 @@
 // VQ_BULK_DB=DB.vqb VQ_BULK_PDN=DB.pdn build/bench/bulk_bench (peak memory: run one benchmark under
 // /usr/bin/time -v with --benchmark_filter). The book, the export and the imported database go to
 // the system's temporary folder as vq_bulk_bench.*.
-#include "gamedb/book_builder.h"
-#include "gamedb/game_database.h"
-#include "gamedb/game_list.h"
-#include "gamedb/pdn_export.h"
-#include "gamedb/pdn_import.h"
-#include "gamedb/progress.h"
-#include "gamedb/tournament_list.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/book/book_builder.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/list/tournament_list.h"
+#include "gamedb/pdn/pdn_export.h"
+#include "gamedb/pdn/pdn_import.h"
+#include "gamedb/store/game_database.h"
+#include "gamedb/ui_seams/progress.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "reference_book_builder.h"
 #include "reference_tournament_list.h"
 

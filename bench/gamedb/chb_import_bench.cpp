@@ -4,9 +4,9 @@
 // Run by hand: build/bench/chb_import_bench. The file and database stay in the system's temporary
 // folder as vq_chb_bench.*.
 
-#include "gamedb/chb_import.h"
-#include "gamedb/progress.h"
+#include "gamedb/chb/chb_import.h"
 #include "gamedb/ui/f_imp_chb.h"
+#include "gamedb/ui_seams/progress.h"
 #include "tests/gamedb/chb_test_file.h"
 #include "tests/support/random_games.h"
 

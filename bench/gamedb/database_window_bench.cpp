@@ -5,11 +5,11 @@
 // Run by hand: build/bench/database_window_bench. The databases stay in the system's temporary folder
 // as vq_dbwin_bench_<N>.* (short games: the list reads only the index file).
 
-#include "gamedb/database_commands.h"
-#include "gamedb/database_session.h"
-#include "gamedb/game_database.h"
-#include "gamedb/game_list.h"
-#include "gamedb/game_list_page.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/list/game_list_page.h"
+#include "gamedb/session/database_session.h"
+#include "gamedb/store/game_database.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/db_panel.h"
 #include "tests/support/random_games.h"

@@ -2,7 +2,7 @@
 // Run by hand: build/bench/gamedb_bench. The database stays in the system's temporary folder as
 // vq_gamedb_bench.* for the read benchmarks.
 
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 #include "platform/codepage.h"
 #include "rules/movegen.h"
 #include "tests/support/random_games.h"

@@ -4,10 +4,10 @@
 // 80 characters); and for comparison a file of bare main lines as tournament files hold them. The
 // reader alone, the whole import into a database, and the export of that database. Run by hand:
 // build/bench/pdn_bench. Files stay in the system's temporary folder as vq_pdn_bench*.
-#include "gamedb/pdn_export.h"
-#include "gamedb/pdn_import.h"
-#include "gamedb/progress.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/pdn/pdn_export.h"
+#include "gamedb/pdn/pdn_import.h"
+#include "gamedb/ui_seams/progress.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "platform/atomic_file.h"
 #include "platform/file_io.h"
 #include "tests/support/random_games.h"

@@ -5,7 +5,7 @@
 // vq_search_bench.* (delete it to build it anew; building takes some seconds). VQ_SEARCH_DB=file.vqb
 // searches another database instead, one made by vqdbgen say.
 
-#include "gamedb/game_search.h"
+#include "gamedb/search/game_search.h"
 #include "tests/support/random_games.h"
 #include "tests/support/reference_game_search.h"
 

@@ -4,12 +4,12 @@
 // Run by hand: build/bench/tools_bench. The database is made below /dev/shm (the system's temporary
 // folder when that is missing) from index records and name lists alone: these tools read no moves.
 
-#include "gamedb/database_session.h"
-#include "gamedb/game_database.h"
-#include "gamedb/game_list.h"
-#include "gamedb/game_list_sort.h"
-#include "gamedb/header_set.h"
-#include "gamedb/tournament_list.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/list/game_list_sort.h"
+#include "gamedb/list/header_set.h"
+#include "gamedb/list/tournament_list.h"
+#include "gamedb/session/database_session.h"
+#include "gamedb/store/game_database.h"
 #include "tests/support/random_games.h"
 #include "tests/support/temp_dir.h"
 

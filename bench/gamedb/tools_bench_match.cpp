@@ -5,10 +5,10 @@
 // with 3 % planted copies, made below /dev/shm (the system's temporary folder when that is missing);
 // VQ_MATCH_DB=DB.vqb takes a copy of that database instead (vqdbgen writes one).
 
-#include "gamedb/duplicate_match.h"
-#include "gamedb/game_database.h"
-#include "gamedb/game_list.h"
-#include "gamedb/progress.h"
+#include "gamedb/list/duplicate_match.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/store/game_database.h"
+#include "gamedb/ui_seams/progress.h"
 #include "reference_duplicate_match.h"
 #include "tests/support/random_games.h"
 #include "tests/support/temp_dir.h"

@@ -3,11 +3,11 @@
 
 #include "gamedb/ui/database_form.h"
 
-#include "gamedb/database_commands.h"
-#include "gamedb/game_list.h"
-#include "gamedb/game_list_page.h"
-#include "gamedb/language.h"
-#include "gamedb/message_table.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/list/game_list_page.h"
+#include "gamedb/text/language.h"
+#include "gamedb/text/message_table.h"
 #include "gamedb/ui/database_hooks.h"
 #include "gamedb/ui/db_panel.h"
 #include "gamedb/ui/f_match_par.h"

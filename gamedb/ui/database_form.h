@@ -3,7 +3,7 @@
 // HeaderControl2) with the commands that open, import, load, save, replace, copy, delete, check and
 // compact games and edit their headers. The main window shows it modally; a modal result of 1 closes
 // it (Close database window, Esc, and after a game is loaded). It owns the session (the open
-// database, its list and the last search's criteria, gamedb/database_session.h) and hands it to its
+// database, its list and the last search's criteria, gamedb/session/database_session.h) and hands it to its
 // commands and dialogs; the current position is the database's currentGame (a list position, 0
 // for an empty list). The main window reaches the session through Session().
 // What it needs of the main window comes through DatabaseHooks(); messages through the session's
@@ -15,9 +15,9 @@
 // reorders the session's GameList calls ListChanged() afterwards.
 // Created once at start-up, held by the main window (TMainForm::DatabaseForm()); interface thread only.
 
-#include "gamedb/database_session.h"
-#include "gamedb/game_database.h"
-#include "gamedb/game_list_input.h"
+#include "gamedb/list/game_list_input.h"
+#include "gamedb/session/database_session.h"
+#include "gamedb/store/game_database.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,11 +1,11 @@
 // The database window's "Match games".
 
-#include "gamedb/duplicate_match.h"
-#include "gamedb/game_list.h"
-#include "gamedb/progress.h"
-#include "gamedb/session_commands.h"
+#include "gamedb/list/duplicate_match.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/session/session_commands.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/f_match_par.h"
+#include "gamedb/ui_seams/progress.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 // The database window's tools: sorting the list, the tournaments list and the header set.
 
-#include "gamedb/game_list.h"
-#include "gamedb/game_list_sort.h"
-#include "gamedb/session_commands.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/list/game_list_sort.h"
+#include "gamedb/session/session_commands.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/db_panel.h"
 #include "gamedb/ui/headers_edit.h"

@@ -4,7 +4,7 @@
 // default does nothing, answers "not done", or stands in plainly (the current directory, the Qt font
 // dialog), so the forms work in tests without the main window. Interface thread only.
 
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 
 #include <QFont>
 

@@ -7,9 +7,9 @@
 // ones struck through. Mouse presses, keys and the wheel go to the owner through signals.
 // Interface thread only.
 
-#include "gamedb/database_session.h"
-#include "gamedb/game_list_input.h"
-#include "gamedb/game_list_page.h"
+#include "gamedb/list/game_list_input.h"
+#include "gamedb/list/game_list_page.h"
+#include "gamedb/session/database_session.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #include "gamedb/ui/f_imp_chb.h"
 
-#include "gamedb/language.h"
-#include "gamedb/message_table.h"
+#include "gamedb/text/language.h"
+#include "gamedb/text/message_table.h"
 #include "gamedb/ui/title_width.h"
 
 #include <QCloseEvent>

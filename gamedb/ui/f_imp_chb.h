@@ -9,7 +9,7 @@
 // stays until the task ends. StepProgress lets pending window messages run, so the program stays
 // responsive and a request is seen. Interface thread only.
 
-#include "gamedb/progress.h"
+#include "gamedb/ui_seams/progress.h"
 
 #include <QDialog>
 #include <QElapsedTimer>

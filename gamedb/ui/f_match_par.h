@@ -5,7 +5,7 @@
 // showing. Created once at start-up and handed to the database window (its FMatchPar());
 // interface thread only.
 
-#include "gamedb/duplicate_match.h"
+#include "gamedb/list/duplicate_match.h"
 
 #include <QDialog>
 

@@ -12,8 +12,8 @@
 // Created once at start-up and handed to the database window (its FSearch(), through which the
 // main window's quick search reaches it too); interface thread only.
 
-#include "gamedb/database_session.h"
-#include "gamedb/search_criteria.h"
+#include "gamedb/search/search_criteria.h"
+#include "gamedb/session/database_session.h"
 #include "rules/board.h"
 
 #include <QDialog>

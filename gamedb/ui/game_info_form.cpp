@@ -3,8 +3,8 @@
 #include "gamedb/ui/opener_centre.h"
 #include "gamedb/ui/title_width.h"
 
-#include "gamedb/game_index_record.h"
-#include "gamedb/language.h"
+#include "gamedb/store/game_index_record.h"
+#include "gamedb/text/language.h"
 #include "gamedb/ui/qt_text.h"
 #include "platform/codepage.h"
 

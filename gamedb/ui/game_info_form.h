@@ -9,7 +9,7 @@
 // controls. Created once at start-up, held by the main window (TMainForm::GameInfoForm()) and
 // lent to the database window; interface thread only.
 
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 
 #include <QDialog>
 #include <QStringList>

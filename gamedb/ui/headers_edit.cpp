@@ -3,11 +3,11 @@
 #include "gamedb/ui/opener_centre.h"
 #include "gamedb/ui/title_width.h"
 
-#include "gamedb/game_list.h"
-#include "gamedb/message_table.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/text/message_table.h"
 #include "gamedb/ui/game_info_form.h"
 #include "gamedb/ui/qt_text.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "platform/codepage.h"
 
 #include <QCheckBox>

@@ -4,8 +4,8 @@
 // writes them and closes with 1; closing it any other way writes nothing. Created once at
 // start-up and handed to the database window (its HeadersEdit()); interface thread only.
 
-#include "gamedb/database_session.h"
-#include "gamedb/header_set.h"
+#include "gamedb/list/header_set.h"
+#include "gamedb/session/database_session.h"
 
 #include <QDialog>
 

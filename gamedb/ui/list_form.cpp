@@ -3,10 +3,10 @@
 #include "gamedb/ui/opener_centre.h"
 #include "gamedb/ui/title_width.h"
 
-#include "gamedb/file_chooser.h"
-#include "gamedb/game_list.h"
-#include "gamedb/message_table.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/text/message_table.h"
+#include "gamedb/ui_seams/file_chooser.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "platform/codepage.h"
 
 #include <QAbstractTableModel>

@@ -5,8 +5,8 @@
 // the shown rows as text. Created once at start-up and handed to the database window (its
 // ListForm()); interface thread only.
 
-#include "gamedb/database_session.h"
-#include "gamedb/tournament_list.h"
+#include "gamedb/list/tournament_list.h"
+#include "gamedb/session/database_session.h"
 
 #include <QDialog>
 

@@ -3,8 +3,8 @@
 // which the shell gives the database window at start-up. Messages may come from another thread (the autoplay
 // thread's database): they are shown on the interface thread, and the caller waits for the answer.
 
-#include "gamedb/file_chooser.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/ui_seams/file_chooser.h"
+#include "gamedb/ui_seams/user_prompt.h"
 
 #include <QMessageBox>
 

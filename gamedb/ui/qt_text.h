@@ -2,7 +2,7 @@
 // CP1251 text at the database forms' widgets: the conversions both ways and a name list as the
 // sorted items of a combo box. Interface thread.
 
-#include "gamedb/name_list.h"
+#include "gamedb/store/name_list.h"
 
 #include <QString>
 #include <QStringList>

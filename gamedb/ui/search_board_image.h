@@ -4,7 +4,7 @@
 // and the widget SearchBrdImage that shows that image and reports mouse presses.
 // Interface thread only.
 
-#include "gamedb/search_board.h"
+#include "gamedb/search/search_board.h"
 #include "gamedb/ui/image_control.h"
 
 #include <QColor>

@@ -5,7 +5,7 @@
 #include "app/core/builtin_search.h"
 #include "app/core/engine_requests.h"
 #include "app/core/game_session.h"
-#include "gamedb/book_builder.h"
+#include "gamedb/book/book_builder.h"
 #include "platform/steady_clock.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"

@@ -5,7 +5,7 @@
 #include "app/core/language.h"
 #include "app/ui/captions.h"
 #include "app/ui/main_form.h"
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/f_imp_chb.h"
 #include "gamedb/ui/game_info_form.h"

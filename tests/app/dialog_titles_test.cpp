@@ -4,7 +4,7 @@
 #include "app/ui/captions.h"
 #include "app/ui/forms.h"
 #include "app/ui/shell_prompts.h"
-#include "gamedb/phrase_table.h"
+#include "gamedb/text/phrase_table.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/f_imp_chb.h"
 #include "gamedb/ui/qt_prompts.h"

@@ -1,9 +1,9 @@
 // Start-up gives the one progress window to the database window's session; the session goes with
 // the forms, so no task reaches a destroyed window.
 #include "app/ui/forms.h"
-#include "gamedb/progress.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/f_imp_chb.h"
+#include "gamedb/ui_seams/progress.h"
 #include "main_window_fixture.h"
 
 #include <QPointer>

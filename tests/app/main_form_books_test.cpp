@@ -2,7 +2,7 @@
 // run directory: it follows every move entered or taken back, and the variant.
 
 #include "app/core/shell_state.h"
-#include "gamedb/opening_book.h"
+#include "gamedb/book/opening_book.h"
 #include "rules/movegen.h"
 #include "rules/notation.h"
 #include "session_fixture.h"

@@ -5,8 +5,8 @@
 
 #include "app/ui/forms.h"
 #include "app/ui/main_form.h"
-#include "gamedb/game_database.h"
-#include "gamedb/game_list.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/store/game_database.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/game_info_form.h"
 #include "session_fixture.h"

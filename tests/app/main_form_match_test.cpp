@@ -3,8 +3,8 @@
 
 #include "app/ui/forms.h"
 #include "app/ui/main_form.h"
-#include "gamedb/game_database.h"
-#include "gamedb/game_list.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/store/game_database.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/f_match_par.h"
 #include "session_fixture.h"

@@ -11,7 +11,7 @@
 #include "app/core/main_timer.h"
 #include "app/ui/f_engine_opt.h"
 #include "app/ui/forms.h"
-#include "gamedb/opening_book.h"
+#include "gamedb/book/opening_book.h"
 #include "rules/hash_table.h"
 #include "tests/support/positions.h"
 #include "tests/support/temp_dir.h"

@@ -4,10 +4,10 @@
 // records hold, and merged as a rebuild would merge it: the merged book must be sorted, each pair
 // once.
 
-#include "gamedb/book_builder.h"
-#include "gamedb/book_comments.h"
-#include "gamedb/book_file.h"
-#include "gamedb/book_moves.h"
+#include "gamedb/book/book_builder.h"
+#include "gamedb/book/book_comments.h"
+#include "gamedb/book/book_file.h"
+#include "gamedb/book/book_moves.h"
 
 #include <cstdint>
 #include <cstdlib>

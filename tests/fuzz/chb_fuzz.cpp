@@ -2,9 +2,9 @@
 // buffer of exactly one record so that a read past it is caught; the game that comes out must be one
 // the store accepts and reads back. Small inputs also run through the whole import, file and
 // database included. The first bytes go through the code-page detection and conversion.
-#include "gamedb/chb_import.h"
-#include "gamedb/dos_cyrillic.h"
-#include "gamedb/game_block.h"
+#include "gamedb/chb/chb_import.h"
+#include "gamedb/pdn/dos_cyrillic.h"
+#include "gamedb/store/game_block.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -7,10 +7,10 @@
 // reads back whole, fits them and names a process that no longer runs.
 // Input: the journal's bytes.
 #include "fuzz_files.h"
-#include "gamedb/append_journal.h"
-#include "gamedb/database_commands.h"
-#include "gamedb/db_file.h"
-#include "gamedb/game_database.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/store/append_journal.h"
+#include "gamedb/store/db_file.h"
+#include "gamedb/store/game_database.h"
 #include "tests/support/random_games.h"
 
 #include <array>

@@ -4,11 +4,11 @@
 // middle and the end; the check reads every game; the first games are marked deleted and the database
 // is cleaned up. A page always has the lines asked for, and after a clean-up no listed record is
 // marked deleted and the count is the index file's.
-#include "gamedb/database_commands.h"
-#include "gamedb/database_session.h"
-#include "gamedb/game_database.h"
-#include "gamedb/game_list.h"
-#include "gamedb/game_list_page.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/list/game_list_page.h"
+#include "gamedb/session/database_session.h"
+#include "gamedb/store/game_database.h"
 
 #include <cstdint>
 #include <cstdlib>

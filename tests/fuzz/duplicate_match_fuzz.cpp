@@ -7,8 +7,8 @@
 // Input: the length of the index file (two bytes, little-endian), the index file, the length of
 // the name file (two bytes), the name file, and the move file (the rest).
 #include "fuzz_files.h"
-#include "gamedb/duplicate_match.h"
-#include "gamedb/game_index_record.h"
+#include "gamedb/list/duplicate_match.h"
+#include "gamedb/store/game_index_record.h"
 #include "tests/support/deleted_marks.h"
 #include "tests/support/real_copies.h"
 

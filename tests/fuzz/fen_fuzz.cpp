@@ -1,5 +1,5 @@
 // FEN values and tag lines, as a PDN file or the clipboard gives them.
-#include "gamedb/fen.h"
+#include "gamedb/pdn/fen.h"
 
 #include <cstdint>
 #include <string>

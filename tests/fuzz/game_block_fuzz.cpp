@@ -1,8 +1,8 @@
 // Game blocks of the move file (".vqm"): start position, node slots, marks, comments, parents.
 // Input: the variant byte and the node count (two bytes, little-endian) that the game's index
 // record would give, then the block.
-#include "gamedb/game_block.h"
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_database.h"
 #include "platform/byte_codec.h"
 
 #include <cstdint>

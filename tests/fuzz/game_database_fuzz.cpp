@@ -4,7 +4,7 @@
 // Input: the length of the index file (two bytes, little-endian), the index file, the length of
 // the name file (two bytes), the name file, and the move file (the rest).
 #include "fuzz_files.h"
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 #include "platform/codepage.h"
 #include "tests/support/random_games.h"
 

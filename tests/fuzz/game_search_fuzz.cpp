@@ -4,8 +4,8 @@
 // Input: as the whole-database entry: the length of the index file (two bytes, little-endian), the
 // index file, the length of the name file (two bytes), the name file, and the move file (the rest).
 #include "fuzz_files.h"
-#include "gamedb/game_database.h"
-#include "gamedb/game_search.h"
+#include "gamedb/search/game_search.h"
+#include "gamedb/store/game_database.h"
 #include "tests/support/random_games.h"
 #include "tests/support/reference_game_search.h"
 

@@ -1,5 +1,5 @@
 // Game headers of the index file (".vqb"): 52-byte records, every byte kept as read.
-#include "gamedb/game_index_record.h"
+#include "gamedb/store/game_index_record.h"
 
 #include <cstdint>
 #include <cstdlib>

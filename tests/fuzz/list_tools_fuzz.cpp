@@ -6,10 +6,10 @@
 // file (the rest). The list is every game, then the games listed again in a drawn order with one
 // listed twice.
 #include "fuzz_files.h"
-#include "gamedb/game_database.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/game_list_sort.h"
-#include "gamedb/tournament_list.h"
+#include "gamedb/list/game_list_sort.h"
+#include "gamedb/list/tournament_list.h"
+#include "gamedb/store/game_database.h"
+#include "gamedb/store/game_index_record.h"
 #include "platform/byte_codec.h"
 
 #include <algorithm>

@@ -1,5 +1,5 @@
 // The name file (".vqn"): player, tournament and site names, one a line.
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 // PDN files as the import reads them: the splitter, the tags, the FEN and the move text, in a
 // variant chosen by the first byte; the same bytes read through a small refilled buffer in short
 // reads give the same games; and the tag and FEN readers on the raw bytes.
-#include "gamedb/fen.h"
-#include "gamedb/pdn_export.h"
-#include "gamedb/pdn_import.h"
+#include "gamedb/pdn/fen.h"
+#include "gamedb/pdn/pdn_export.h"
+#include "gamedb/pdn/pdn_import.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -4,10 +4,10 @@
 // would give, a byte of search options (bit 0 White moves, bit 1 Black moves, bit 2 Reversed, bits 3-4
 // the pattern: any, a node's position, that position with every other square "any"), a byte choosing
 // the node, then the block.
-#include "gamedb/game_block.h"
-#include "gamedb/game_database.h"
-#include "gamedb/game_search.h"
-#include "gamedb/search_tree.h"
+#include "gamedb/search/game_search.h"
+#include "gamedb/search/search_tree.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_database.h"
 #include "platform/byte_codec.h"
 #include "tests/support/reference_game_search.h"
 

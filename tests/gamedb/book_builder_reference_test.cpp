@@ -3,8 +3,8 @@
 // and whatever number of sorted runs the positions go through on disk, the book file is the same
 // byte for byte. And a build that the user stops leaves the old book as it was.
 
-#include "gamedb/book_builder.h"
-#include "gamedb/book_record.h"
+#include "gamedb/book/book_builder.h"
+#include "gamedb/book/book_record.h"
 #include "gamedb_test_util.h"
 #include "platform/atomic_file.h"
 #include "platform/file_io.h"

@@ -2,10 +2,10 @@
 // build does with an existing book, a damaged game, a full disk and the main window's game.
 
 #include "book_test_util.h"
-#include "gamedb/book_builder.h"
-#include "gamedb/book_file.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/opening_book.h"
+#include "gamedb/book/book_builder.h"
+#include "gamedb/book/book_file.h"
+#include "gamedb/book/opening_book.h"
+#include "gamedb/store/game_index_record.h"
 #include "tests/support/random_games.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 // the next build and the book's opening clear it, but never the file of a build still running. A
 // build whose folder cannot be synced after the rename says that the new book is in place.
 
-#include "gamedb/book_builder.h"
-#include "gamedb/book_file.h"
-#include "gamedb/opening_book.h"
+#include "gamedb/book/book_builder.h"
+#include "gamedb/book/book_file.h"
+#include "gamedb/book/opening_book.h"
 #include "gamedb_test_util.h"
 #include "platform/file_calls.h"
 #include "tests/support/random_games.h"

@@ -2,10 +2,10 @@
 // byte by byte from the record table.
 
 #include "book_test_util.h"
-#include "gamedb/book_comments.h"
-#include "gamedb/book_file.h"
-#include "gamedb/book_moves.h"
-#include "gamedb/book_record.h"
+#include "gamedb/book/book_comments.h"
+#include "gamedb/book/book_file.h"
+#include "gamedb/book/book_moves.h"
+#include "gamedb/book/book_record.h"
 
 #include <algorithm>
 

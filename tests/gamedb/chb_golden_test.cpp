@@ -2,10 +2,10 @@
 // written out here, and the import must give exactly the headers, CP1251 names, trees, deleted
 // marks and log that the bytes mean.
 
-#include "gamedb/chb_import.h"
-#include "gamedb/game_block.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/progress.h"
+#include "gamedb/chb/chb_import.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_index_record.h"
+#include "gamedb/ui_seams/progress.h"
 #include "gamedb_test_util.h"
 #include "tests/gamedb/chb_test_file.h"
 

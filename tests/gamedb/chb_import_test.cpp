@@ -1,9 +1,9 @@
 // The CHB import as a whole: files without games, partial and unreadable records, the ply cap, the
 // variant check, a database that refuses a game, the progress it reports and its log.
 
-#include "gamedb/chb_import.h"
-#include "gamedb/import_log.h"
-#include "gamedb/progress.h"
+#include "gamedb/chb/chb_import.h"
+#include "gamedb/pdn/import_log.h"
+#include "gamedb/ui_seams/progress.h"
 #include "gamedb_test_util.h"
 #include "tests/gamedb/chb_test_file.h"
 #include "tests/support/temp_dir.h"

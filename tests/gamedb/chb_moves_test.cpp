@@ -2,8 +2,8 @@
 // legal games coded by the test's own coordinate arithmetic, including captures that share origin
 // and final square but take different pieces.
 
-#include "gamedb/chb_import.h"
-#include "gamedb/game_block.h"
+#include "gamedb/chb/chb_import.h"
+#include "gamedb/store/game_block.h"
 #include "rules/movegen.h"
 #include "tests/gamedb/chb_test_file.h"
 #include "tests/support/random_games.h"

@@ -2,12 +2,12 @@
 // append's journal, what the next open does with one that is left, a cancelled copy, and a target
 // that may only be read.
 
-#include "gamedb/append_journal.h"
-#include "gamedb/database_commands.h"
-#include "gamedb/db_file.h"
-#include "gamedb/game_append.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/progress.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/store/append_journal.h"
+#include "gamedb/store/db_file.h"
+#include "gamedb/store/game_append.h"
+#include "gamedb/store/game_index_record.h"
+#include "gamedb/ui_seams/progress.h"
 #include "gamedb_test_util.h"
 #include "platform/codepage.h"
 #include "platform/file_calls.h"

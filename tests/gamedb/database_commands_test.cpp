@@ -1,9 +1,9 @@
 // The database window's commands without the window: deleted marks, clean-up, check, copy, and the
 // player names.
 
-#include "gamedb/database_commands.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/progress.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/store/game_index_record.h"
+#include "gamedb/ui_seams/progress.h"
 #include "gamedb_test_util.h"
 #include "tests/support/deleted_marks.h"
 
@@ -235,7 +235,8 @@ TEST_F(CopyCommand, SelectedGamesInListOrderIntoANewDatabase) {
     const TCopyResult r = CopyListedGames(db, list, 3, Path("copy.vqb"), progress);
     EXPECT_EQ(r.status, TCopyStatus::Copied);
     EXPECT_EQ(r.copied, 3);
-    EXPECT_EQ(prompt.questions, std::vector<std::string>{CreateNewQuestion(Path("copy.vqb"))});
+    EXPECT_EQ(prompt.questions,
+              std::vector<std::string>{CreateNewQuestion(DatabaseFileNames(Path("copy.vqb")))});
     EXPECT_TRUE(prompt.messages.empty());
     EXPECT_EQ(Whites(Path("copy.vqb")), (std::vector<std::string>{Key(9), Key(2), Key(4)}));
     EXPECT_EQ(progress.caption, "Copy games");

@@ -2,12 +2,12 @@
 // the sets of earlier versions) and of files it cannot use as they are (a partial index record, a
 // folder it cannot write, names that are not files).
 
-#include "gamedb/chb_import.h"
-#include "gamedb/database_commands.h"
-#include "gamedb/db_file.h"
-#include "gamedb/pdn_export.h"
-#include "gamedb/pdn_import.h"
-#include "gamedb/progress.h"
+#include "gamedb/chb/chb_import.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/pdn/pdn_export.h"
+#include "gamedb/pdn/pdn_import.h"
+#include "gamedb/store/db_file.h"
+#include "gamedb/ui_seams/progress.h"
 #include "gamedb_test_util.h"
 #include "tests/gamedb/chb_test_file.h"
 
@@ -384,7 +384,7 @@ TEST_F(Recovery, NamesThatAreNoFilesAreRefusedWithoutWaiting) {
             prompt.answers = {true};
             TGameDatabase db;
             db.prompt = &prompt;
-            EXPECT_EQ(OpenOrCreateDatabase(name, db), TOpenResult::Failed);
+            EXPECT_EQ(OpenOrCreateDatabase(DatabaseFileNames(name), db, prompt), TOpenResult::Failed);
             EXPECT_FALSE(db.open);
             EXPECT_TRUE(prompt.questions.empty());
             ASSERT_EQ(prompt.messages.size(), 1u);

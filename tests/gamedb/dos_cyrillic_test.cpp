@@ -1,6 +1,6 @@
 // DOS Cyrillic detection and conversion: the conversion's byte table, the names it serves.
 
-#include "gamedb/dos_cyrillic.h"
+#include "gamedb/pdn/dos_cyrillic.h"
 
 #include <gtest/gtest.h>
 

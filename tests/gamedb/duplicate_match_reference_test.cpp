@@ -3,9 +3,9 @@
 // choice of the dialog lists the same games in the same order and marks the same ones. A progress
 // that asks to stop shows what a cancelled run keeps.
 
-#include "gamedb/duplicate_match.h"
-#include "gamedb/game_list.h"
-#include "gamedb/progress.h"
+#include "gamedb/list/duplicate_match.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/ui_seams/progress.h"
 #include "gamedb_test_util.h"
 #include "reference_duplicate_match.h"
 #include "tests/support/deleted_marks.h"

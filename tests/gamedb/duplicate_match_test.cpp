@@ -1,10 +1,10 @@
 // Duplicate matching: which games are listed and which get the deleted mark, with and without Fast,
 // over hand-made main lines and over random legal games with planted copies.
 
-#include "gamedb/duplicate_match.h"
-#include "gamedb/game_block.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/progress.h"
+#include "gamedb/list/duplicate_match.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_index_record.h"
+#include "gamedb/ui_seams/progress.h"
 #include "gamedb_test_util.h"
 #include "rules/notation.h"
 #include "tests/support/deleted_marks.h"

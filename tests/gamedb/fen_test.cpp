@@ -1,4 +1,4 @@
-#include "gamedb/fen.h"
+#include "gamedb/pdn/fen.h"
 #include "rules/notation.h"
 
 #include <gtest/gtest.h>

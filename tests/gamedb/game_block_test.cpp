@@ -1,7 +1,7 @@
 // The game block bytes and the header flags, against byte sequences written out by hand.
 
-#include "gamedb/game_block.h"
-#include "gamedb/game_index_record.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_index_record.h"
 #include "gamedb_test_util.h"
 
 using namespace gamedb_test;

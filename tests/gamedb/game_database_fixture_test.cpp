@@ -4,8 +4,8 @@
 // by field, the positions along it are checked square by square, and rewriting it (game and
 // names) must give back exactly the same three files.
 
-#include "gamedb/game_block.h"
-#include "gamedb/game_index_record.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_index_record.h"
 #include "gamedb_test_util.h"
 #include "tests/support/positions.h"
 

@@ -1,8 +1,8 @@
 // A database assembled byte by byte from the file layouts is read, and rewriting it gives the
 // same bytes.
 
-#include "gamedb/game_block.h"
-#include "gamedb/game_index_record.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_index_record.h"
 #include "gamedb_test_util.h"
 
 using namespace gamedb_test;

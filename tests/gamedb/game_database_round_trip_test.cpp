@@ -1,7 +1,7 @@
 // Random legal game trees of every variant are stored and read back unchanged.
 
-#include "gamedb/game_block.h"
-#include "gamedb/game_index_record.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_index_record.h"
 #include "gamedb_test_util.h"
 
 using namespace gamedb_test;

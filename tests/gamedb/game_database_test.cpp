@@ -1,9 +1,11 @@
 // Opening, creating, saving and closing; where blocks go; what damaged or missing files do.
 
-#include "gamedb/game_block.h"
-#include "gamedb/game_index_record.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_index_record.h"
 #include "gamedb_test_util.h"
 
+#include <functional>
 #include <thread>
 
 using namespace gamedb_test;
@@ -54,13 +56,13 @@ TEST_F(Database, MissingFilesAndCreateNew) {
     OpenDatabase(Path("none.vqb"), db);
     EXPECT_FALSE(db.open);
     EXPECT_TRUE(prompt.messages.empty());
-    OpenOrCreateDatabase(Path("none.vqb"), db); // Cancel
+    OpenOrCreateDatabase(DatabaseFileNames(Path("none.vqb")), db, prompt); // Cancel
     EXPECT_FALSE(db.open);
     // The question names the file it would make.
     EXPECT_EQ(prompt.questions,
               std::vector<std::string>{"The database " + Path("none.vqb") + " does not exist. Create new?"});
     prompt.answers = {true};
-    OpenOrCreateDatabase(Path("none"), db); // the extension is optional
+    OpenOrCreateDatabase(DatabaseFileNames(Path("none")), db, prompt); // the extension is optional
     ASSERT_TRUE(db.open);
     EXPECT_EQ(db.indexFileName, Path("none.vqb"));
     CloseDatabase(db);
@@ -77,7 +79,7 @@ TEST_F(Database, MissingNameFileKeepsTheGames) {
     std::filesystem::remove(Path("d.vqn"));
 
     prompt.answers = {true, true}; // would agree to anything
-    OpenOrCreateDatabase(Path("d.vqb"), db);
+    OpenOrCreateDatabase(DatabaseFileNames(Path("d.vqb")), db, prompt);
     ASSERT_TRUE(db.open);
     EXPECT_TRUE(prompt.questions.empty());
     ASSERT_EQ(prompt.messages.size(), 1u);
@@ -105,7 +107,7 @@ TEST_F(Database, OneFileMissingIsNeverOverwritten) {
         prompt.answers = {true};
         TGameDatabase db;
         db.prompt = &prompt;
-        OpenOrCreateDatabase(Path("p.vqb"), db);
+        OpenOrCreateDatabase(DatabaseFileNames(Path("p.vqb")), db, prompt);
         EXPECT_FALSE(db.open);
         EXPECT_TRUE(prompt.questions.empty());
         ASSERT_EQ(prompt.messages.size(), 1u);
@@ -139,6 +141,76 @@ TEST_F(Database, DatabaseTypeByte) {
             EXPECT_FALSE(db.indexFile.IsOpen());
             EXPECT_FALSE(db.moveFile.IsOpen());
         }
+        CloseDatabase(db);
+    }
+}
+
+// The store says nothing while it opens: what it found comes back for the command to say.
+TEST_F(Database, OpenReturnsWhatItFoundAndSaysNothing) {
+    struct TCase {
+        const char* name;
+        std::function<void()> make;
+        TOpenResult result;
+        TOpenFault fault;
+        std::string file; // "" for none
+        bool readOnly;
+    };
+    const TCase cases[] = {
+        {"nothing there", [] {}, TOpenResult::Missing, TOpenFault::None, "", false},
+        {"the move file alone", [&] { WriteBytes(Path("s.vqm"), {20}); }, TOpenResult::Partial,
+         TOpenFault::None, "s.vqb", false},
+        {"the index alone", [&] { WriteBytes(Path("s.vqb"), {}); }, TOpenResult::Partial, TOpenFault::None,
+         "s.vqm", false},
+        {"a folder for an index", [&] { std::filesystem::create_directory(Path("s.vqb")); },
+         TOpenResult::Failed, TOpenFault::NotAFile, "s.vqb", false},
+        {"a wrong type byte",
+         [&] {
+             WriteBytes(Path("s.vqb"), {});
+             WriteBytes(Path("s.vqm"), {30});
+             WriteText(Path("s.vqn"), "");
+         },
+         TOpenResult::Failed, TOpenFault::WrongType, "s.vqm", false},
+        {"no name file",
+         [&] {
+             WriteBytes(Path("s.vqb"), {});
+             WriteBytes(Path("s.vqm"), {20});
+         },
+         TOpenResult::Opened, TOpenFault::None, "", true},
+        {"a whole database",
+         [&] {
+             WriteBytes(Path("s.vqb"), {});
+             WriteBytes(Path("s.vqm"), {20});
+             WriteText(Path("s.vqn"), "^Anna\r\n");
+         },
+         TOpenResult::Opened, TOpenFault::None, "", false},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        c.make();
+        const auto files = std::distance(std::filesystem::directory_iterator(dir), {});
+        prompt = {};
+        TGameDatabase db;
+        db.prompt = &prompt;
+        const TOpenStatus s = OpenDatabaseFiles(DatabaseFileNames(Path("s.vqb")), db);
+        EXPECT_TRUE(prompt.messages.empty());
+        EXPECT_TRUE(prompt.questions.empty());
+        EXPECT_EQ(s.result, c.result);
+        EXPECT_EQ(s.fault, c.fault);
+        EXPECT_EQ(s.file, c.file.empty() ? "" : Path(c.file));
+        EXPECT_EQ(db.open, c.result == TOpenResult::Opened);
+        EXPECT_EQ(s.readOnly, c.readOnly);
+        EXPECT_EQ(s.readOnly, db.readOnly);
+        EXPECT_EQ(s.readOnlyWhy, db.readOnlyReason);
+        // A read-only open says why, naming the file that is missing.
+        EXPECT_EQ(c.readOnly, !s.notes.empty());
+        EXPECT_EQ(c.readOnly, !s.readOnlyWhy.empty());
+        if (c.readOnly) {
+            EXPECT_NE(OpenStatusMessage(s).find(Path("s.vqn")), std::string::npos);
+        }
+        // Nothing made: creating is the command's to ask.
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), files);
         CloseDatabase(db);
     }
 }

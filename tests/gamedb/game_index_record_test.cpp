@@ -1,6 +1,6 @@
 // The 52-byte index record: each field at its offset, little-endian.
 
-#include "gamedb/game_index_record.h"
+#include "gamedb/store/game_index_record.h"
 
 #include <gtest/gtest.h>
 

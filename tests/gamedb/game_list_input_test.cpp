@@ -1,7 +1,7 @@
 // Keys, mouse buttons and the wheel over the game list, as scripts of events with the view and the
 // action after each.
 
-#include "gamedb/game_list_input.h"
+#include "gamedb/list/game_list_input.h"
 
 #include <gtest/gtest.h>
 

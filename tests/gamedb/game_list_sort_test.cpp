@@ -1,8 +1,8 @@
 // Sorting the game list: the three orders in CP1251 byte order with ties in list order, and the
 // command that renumbers the games only when the list holds each game exactly once.
 
-#include "gamedb/game_index_record.h"
-#include "gamedb/game_list_sort.h"
+#include "gamedb/list/game_list_sort.h"
+#include "gamedb/store/game_index_record.h"
 #include "list_tools_fixture.h"
 
 using namespace gamedb_test;

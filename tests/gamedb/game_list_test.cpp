@@ -1,9 +1,9 @@
 // The game list and what its panel shows: line texts, page arithmetic, captions, and a page read
 // from a database that may have changed under it.
 
-#include "gamedb/game_index_record.h"
-#include "gamedb/game_list.h"
-#include "gamedb/game_list_page.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/list/game_list_page.h"
+#include "gamedb/store/game_index_record.h"
 #include "gamedb_test_util.h"
 
 namespace {

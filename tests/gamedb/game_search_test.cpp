@@ -1,11 +1,11 @@
 // The database search: a table of hand-made games and criteria, the mended faults, progress, and the
 // fast search against the plain reference over random databases of every variant.
 
-#include "gamedb/game_block.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/game_search.h"
-#include "gamedb/search_pattern.h"
-#include "gamedb/search_tree.h"
+#include "gamedb/search/game_search.h"
+#include "gamedb/search/search_pattern.h"
+#include "gamedb/search/search_tree.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_index_record.h"
 #include "platform/codepage.h"
 #include "tests/gamedb/gamedb_test_util.h"
 #include "tests/support/positions.h"

@@ -2,8 +2,8 @@
 // Helpers for the database tests: a scratch folder with a prompt of scripted answers, and random
 // legal game trees as editing leaves them (the shared generator of tests/support).
 
-#include "gamedb/game_database.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/store/game_database.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "rules/movegen.h"
 #include "tests/support/random_games.h"
 #include "tests/support/temp_dir.h"

@@ -1,7 +1,7 @@
 // The header set: the chosen fields reach only the selected games, new names reach the name file,
 // and the date only when it is chosen.
 
-#include "gamedb/header_set.h"
+#include "gamedb/list/header_set.h"
 #include "list_tools_fixture.h"
 
 using namespace gamedb_test;

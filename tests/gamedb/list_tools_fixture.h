@@ -2,8 +2,8 @@
 // A small database of games with chosen headers and random legal moves, for the list tools (sort,
 // tournaments list, header set).
 
-#include "gamedb/game_database.h"
-#include "gamedb/game_list.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/store/game_database.h"
 #include "gamedb_test_util.h"
 
 #include <string>

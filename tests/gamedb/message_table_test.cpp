@@ -1,8 +1,8 @@
 // The program's own messages: every one in every language, with the arguments each language puts
 // where its word order wants them.
 
-#include "gamedb/game_database.h"
-#include "gamedb/message_table.h"
+#include "gamedb/store/game_database.h"
+#include "gamedb/text/message_table.h"
 #include "tests/support/language_check.h"
 
 #include <gtest/gtest.h>

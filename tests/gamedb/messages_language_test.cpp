@@ -3,13 +3,13 @@
 // with no English left but file names and the system's own texts.
 
 #include "chb_test_file.h"
-#include "gamedb/book_builder.h"
-#include "gamedb/chb_import.h"
-#include "gamedb/database_commands.h"
-#include "gamedb/database_session.h"
-#include "gamedb/pdn_export.h"
-#include "gamedb/pdn_import.h"
-#include "gamedb/session_commands.h"
+#include "gamedb/book/book_builder.h"
+#include "gamedb/chb/chb_import.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/pdn/pdn_export.h"
+#include "gamedb/pdn/pdn_import.h"
+#include "gamedb/session/database_session.h"
+#include "gamedb/session/session_commands.h"
 #include "gamedb_test_util.h"
 #include "tests/support/language_check.h"
 
@@ -136,7 +136,7 @@ TEST_F(MessagesInLanguage, EveryKindOfMessageIsSaidInRussian) {
          [&] {
              TGameDatabase db;
              db.prompt = &prompt;
-             OpenOrCreateDatabase(Path("missing.vqb"), db);
+             OpenOrCreateDatabase(DatabaseFileNames(Path("missing.vqb")), db, prompt);
          }},
         {"a copy into a database opened read-only, and a copy cancelled",
          [&] {

@@ -1,7 +1,7 @@
 // Name lists: case-insensitive lookup over CP1251, storable names, the name file text.
 
-#include "gamedb/game_database.h"
-#include "gamedb/name_list.h"
+#include "gamedb/store/game_database.h"
+#include "gamedb/store/name_list.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // CHB and PDN imports): each refuses at once a FIFO nobody writes to, a folder and /dev/zero,
 // before anything is read, and tells why.
 
-#include "gamedb/book_builder.h"
-#include "gamedb/book_file.h"
-#include "gamedb/chb_import.h"
-#include "gamedb/pdn_import.h"
-#include "gamedb/progress.h"
+#include "gamedb/book/book_builder.h"
+#include "gamedb/book/book_file.h"
+#include "gamedb/chb/chb_import.h"
+#include "gamedb/pdn/pdn_import.h"
+#include "gamedb/ui_seams/progress.h"
 #include "gamedb_test_util.h"
 #include "tests/support/odd_files.h"
 

@@ -2,7 +2,7 @@
 // position, while the book is reopened under them: each gets its own rows and comment.
 
 #include "book_test_util.h"
-#include "gamedb/opening_book.h"
+#include "gamedb/book/opening_book.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,7 +1,7 @@
 // Move tokens of other programs' PDN: each text a pass compares, for a plain move and a capture in
 // every variant, written by hand from the variants' numbering; a file of games written so; and
 // tokens too long to be squares.
-#include "gamedb/pdn_moves.h"
+#include "gamedb/pdn/pdn_moves.h"
 #include "tests/gamedb/pdn_test_util.h"
 #include "tests/support/positions.h"
 

@@ -1,7 +1,7 @@
 // The move text's positions as bit sets: the same legal moves, in the same order, as FindMoves, and
 // the same position after each as MakeMove leaves, in every variant, on random boards and along
 // random games.
-#include "gamedb/pdn_position.h"
+#include "gamedb/pdn/pdn_position.h"
 #include "rules/movegen.h"
 #include "tests/support/random_games.h"
 

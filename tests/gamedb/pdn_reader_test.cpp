@@ -1,7 +1,7 @@
 // How a PDN file splits into games where a game's result and the next game's first tag share a line.
-#include "gamedb/game_index_record.h"
-#include "gamedb/pdn_export.h"
-#include "gamedb/pdn_reader.h"
+#include "gamedb/pdn/pdn_export.h"
+#include "gamedb/pdn/pdn_reader.h"
+#include "gamedb/store/game_index_record.h"
 #include "tests/gamedb/pdn_test_util.h"
 #include "tests/support/random_games.h"
 

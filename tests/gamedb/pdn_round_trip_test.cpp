@@ -2,8 +2,8 @@
 // as trees, except for what PDN does not carry: annotator, ratings, titles, countries, the node to
 // show, position mark 6, the deleted mark, node numbers, a non-first move's comment before (which
 // joins the previous move's comment after), and braces in comments (written as parentheses).
-#include "gamedb/pdn_export.h"
-#include "gamedb/pdn_import.h"
+#include "gamedb/pdn/pdn_export.h"
+#include "gamedb/pdn/pdn_import.h"
 #include "tests/support/random_games.h"
 
 #include <gtest/gtest.h>

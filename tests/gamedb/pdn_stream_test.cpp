@@ -1,11 +1,11 @@
 // The PDN import reads its file through a buffer it refills: wherever the buffer's edges fall, the
 // games, their reports (lines included) and the database are those of a read of the whole file. And
 // what the import does with a text that holds nothing, a stop asked for, and a file that fails.
-#include "gamedb/game_database.h"
-#include "gamedb/pdn_export.h"
-#include "gamedb/pdn_import.h"
-#include "gamedb/progress.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/pdn/pdn_export.h"
+#include "gamedb/pdn/pdn_import.h"
+#include "gamedb/store/game_database.h"
+#include "gamedb/ui_seams/progress.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "platform/atomic_file.h"
 #include "platform/file_io.h"
 #include "tests/gamedb/pdn_test_util.h"

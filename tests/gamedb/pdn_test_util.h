@@ -2,7 +2,7 @@
 // Helpers for the PDN tests: every game of a PDN text read as the import reads it, a game's moves
 // written back as move texts, and the fixture files.
 
-#include "gamedb/pdn_import.h"
+#include "gamedb/pdn/pdn_import.h"
 #include "platform/file_io.h"
 #include "rules/notation.h"
 

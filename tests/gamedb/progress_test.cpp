@@ -1,8 +1,8 @@
 // The progress interface: the time estimate on an injected clock, 64-bit maximums, and the scope
 // that ends a task on every way out.
 
-#include "gamedb/database_session.h"
-#include "gamedb/progress.h"
+#include "gamedb/session/database_session.h"
+#include "gamedb/ui_seams/progress.h"
 #include "platform/steady_clock.h"
 
 #include <gtest/gtest.h>

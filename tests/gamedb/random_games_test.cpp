@@ -1,7 +1,7 @@
 // The shared generator of random games and databases: legal, varied, and the same for a seed.
 
-#include "gamedb/game_block.h"
-#include "gamedb/game_index_record.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_index_record.h"
 #include "gamedb_test_util.h"
 
 #include <set>

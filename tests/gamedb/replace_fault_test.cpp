@@ -6,12 +6,12 @@
 // nothing was done changed nothing, and one that reported success left the new database, with
 // nothing left for the next open to finish unless it said so. No message names a staged file.
 
-#include "gamedb/chb_import.h"
-#include "gamedb/database_commands.h"
-#include "gamedb/game_list_sort.h"
-#include "gamedb/pdn_import.h"
-#include "gamedb/progress.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/chb/chb_import.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/list/game_list_sort.h"
+#include "gamedb/pdn/pdn_import.h"
+#include "gamedb/ui_seams/progress.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "platform/file_calls.h"
 #include "tests/gamedb/chb_test_file.h"
 #include "tests/support/deleted_marks.h"
@@ -188,7 +188,7 @@ std::vector<TScenario> Scenarios() {
          [](const std::string& dir, TYesPrompt& prompt) {
              TGameDatabase db;
              db.prompt = &prompt;
-             OpenOrCreateDatabase(dir + Target + ".vqb", db);
+             OpenOrCreateDatabase(DatabaseFileNames(dir + Target + ".vqb"), db, prompt);
              const bool made = db.open;
              CloseDatabase(db);
              return !made;

@@ -2,7 +2,7 @@
 // the value cycles of the three mouse buttons, the cells a square is painted in, and the side
 // captions.
 
-#include "gamedb/search_board.h"
+#include "gamedb/search/search_board.h"
 #include "rules/board.h"
 
 #include <gtest/gtest.h>

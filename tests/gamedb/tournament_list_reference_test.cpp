@@ -2,7 +2,7 @@
 // and years, with names that differ only in letter case, a name stored twice (as a damaged name file
 // holds it) and indices past the lists, the entries, every grid and the saved text are the same.
 
-#include "gamedb/tournament_list.h"
+#include "gamedb/list/tournament_list.h"
 #include "list_tools_fixture.h"
 #include "reference_tournament_list.h"
 

@@ -1,7 +1,7 @@
 // The tournaments list: counting the listed games per tournament, site and year, the filters and
 // totals of the grid, and the saved text.
 
-#include "gamedb/tournament_list.h"
+#include "gamedb/list/tournament_list.h"
 #include "list_tools_fixture.h"
 
 using namespace gamedb_test;

@@ -2,12 +2,12 @@
 // in Russian: each stops, keeps what it says it keeps, and says so in the user's language once the
 // progress window is gone.
 
-#include "gamedb/book_builder.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/language.h"
-#include "gamedb/message_table.h"
-#include "gamedb/pdn_export.h"
-#include "gamedb/pdn_import.h"
+#include "gamedb/book/book_builder.h"
+#include "gamedb/pdn/pdn_export.h"
+#include "gamedb/pdn/pdn_import.h"
+#include "gamedb/store/game_index_record.h"
+#include "gamedb/text/language.h"
+#include "gamedb/text/message_table.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/f_imp_chb.h"
 #include "gamedb/ui/f_match_par.h"

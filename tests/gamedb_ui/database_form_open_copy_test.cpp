@@ -1,10 +1,10 @@
 // The database window's Open and Copy offscreen: an open that fails keeps the database that was open,
 // and a copy that copies nothing says why in one message.
 
-#include "gamedb/database_commands.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/progress.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/store/game_index_record.h"
 #include "gamedb/ui/database_form.h"
+#include "gamedb/ui_seams/progress.h"
 #include "tests/gamedb_ui/database_window_fixture.h"
 #include "tests/support/temp_dir.h"
 

@@ -2,9 +2,9 @@
 // last page, clicks and double clicks on the panel, commands on an empty list, the check, and the
 // caption with no database.
 
-#include "gamedb/database_commands.h"
-#include "gamedb/game_list.h"
-#include "gamedb/game_list_page.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/list/game_list_page.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/database_hooks.h"
 #include "gamedb/ui/db_panel.h"

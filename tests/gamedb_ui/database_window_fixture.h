@@ -3,7 +3,7 @@
 // application folder, the database opened in the window's session, and a shown TDatabaseForm. `Base` is the
 // fixture below it (::testing::Test, or a dialog fixture whose own set-up runs first).
 
-#include "gamedb/database_session.h"
+#include "gamedb/session/database_session.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/database_hooks.h"
 #include "tests/support/random_games.h"

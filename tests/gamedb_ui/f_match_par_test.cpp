@@ -1,8 +1,8 @@
 // "Match games": the dialog's defaults and results, and the command in the database window on a
 // database with planted copies.
 
-#include "gamedb/game_index_record.h"
-#include "gamedb/game_list.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/store/game_index_record.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/database_hooks.h"
 #include "gamedb/ui/f_match_par.h"

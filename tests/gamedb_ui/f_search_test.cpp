@@ -2,8 +2,8 @@
 // clicks and buttons and drawn with its pictures, the side captions of each board kind, the quick
 // search's preset, and the database window's New search finding games by a name part.
 
-#include "gamedb/game_list.h"
-#include "gamedb/search_board.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/search/search_board.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/database_hooks.h"
 #include "gamedb/ui/f_search.h"

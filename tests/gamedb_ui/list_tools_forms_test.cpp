@@ -1,9 +1,9 @@
 // The sort dialog, the tournaments list window and "Headers Edit" offscreen, and the database
 // window's commands that show them, on a generated database.
 
-#include "gamedb/game_index_record.h"
-#include "gamedb/game_list.h"
-#include "gamedb/game_list_sort.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/list/game_list_sort.h"
+#include "gamedb/store/game_index_record.h"
 #include "gamedb/ui/database_form.h"
 #include "gamedb/ui/database_hooks.h"
 #include "gamedb/ui/db_panel.h"

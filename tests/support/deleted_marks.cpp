@@ -1,6 +1,6 @@
 #include "tests/support/deleted_marks.h"
 
-#include "gamedb/game_index_record.h"
+#include "gamedb/store/game_index_record.h"
 
 #include <algorithm>
 #include <cstdint>

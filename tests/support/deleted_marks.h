@@ -1,7 +1,7 @@
 #pragma once
 // The deleted marks of a database's index records, set and read back by tests.
 
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 
 #include <vector>
 

@@ -2,7 +2,7 @@
 // Tests of what the program says in the user's language: the language set for a scope, and the
 // English words left in a text.
 
-#include "gamedb/language.h"
+#include "gamedb/text/language.h"
 
 #include <cctype>
 #include <string>

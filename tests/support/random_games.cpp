@@ -1,6 +1,6 @@
 #include "tests/support/random_games.h"
 
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 #include "platform/codepage.h"
 #include "rules/movegen.h"
 

@@ -13,7 +13,7 @@
 // (std::mt19937 is specified to the bit, and every draw here uses it directly, never a library
 // distribution). Not thread-safe: one TRandom per thread.
 
-#include "gamedb/user_prompt.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "rules/game.h"
 
 #include <cstdint>

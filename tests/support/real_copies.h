@@ -6,7 +6,7 @@
 // child in list order that carries the main-line flag). For checking "Match games" by hand (the
 // checker tool of tools/vqdbgen) and in tests.
 
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 #include "rules/game.h"
 
 #include <cstdint>

@@ -4,9 +4,9 @@
 // walk with ListChildNodes and MakeMove under each game's own variant. Slow, and kept simple on
 // purpose: the fast search is checked against it entry for entry, and the benchmark measures it.
 
-#include "gamedb/game_database.h"
-#include "gamedb/game_list.h"
-#include "gamedb/search_criteria.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/search/search_criteria.h"
+#include "gamedb/store/game_database.h"
 
 namespace test_support {
 

@@ -4,8 +4,8 @@
 // queue is empty). The test gives it as the prompt of its databases (or the session's database) and
 // as the chooser of its session.
 
-#include "gamedb/file_chooser.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/ui_seams/file_chooser.h"
+#include "gamedb/ui_seams/user_prompt.h"
 
 #include <deque>
 #include <optional>

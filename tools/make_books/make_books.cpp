@@ -4,8 +4,8 @@
 //   make_books BOOKS_DIR [GAMES]
 // The books are those the variant table names as the variants' defaults.
 
-#include "gamedb/book_builder.h"
-#include "gamedb/book_comments.h"
+#include "gamedb/book/book_builder.h"
+#include "gamedb/book/book_comments.h"
 #include "platform/atomic_file.h"
 #include "rules/file_names.h"
 #include "rules/hash_table.h"

@@ -5,9 +5,9 @@
 // Exit status: 0 done (a sound book; a build whose folder could not be synced says so on stderr),
 // 1 the book is not sound, 2 a file could not be used.
 
-#include "gamedb/book_builder.h"
-#include "gamedb/book_comments.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/book/book_builder.h"
+#include "gamedb/book/book_comments.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "platform/file_io.h"
 #include "tools/vqbook/vqbook_check.h"
 

@@ -1,7 +1,7 @@
 #include "tools/vqbook/vqbook_check.h"
 
-#include "gamedb/book_comments.h"
-#include "gamedb/book_record.h"
+#include "gamedb/book/book_comments.h"
+#include "gamedb/book/book_record.h"
 
 #include <cstdio>
 

@@ -18,10 +18,11 @@
 // Exit status: 0 on success, 1 when the command failed (or left damaged games out), 2 for a wrong
 // command line or a database that cannot be opened.
 
-#include "gamedb/database_session.h"
-#include "gamedb/pdn_export.h"
-#include "gamedb/session_commands.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/pdn/pdn_export.h"
+#include "gamedb/session/database_session.h"
+#include "gamedb/session/session_commands.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "tools/vqdb/vqdb_dump.h"
 
 #include <iostream>
@@ -86,7 +87,7 @@ int List(const std::string& name, bool pdn) {
     TStderrPrompt prompt;
     TGameDatabase db;
     db.prompt = &prompt;
-    OpenDatabase(name, db, TOpenMode::ReadOnly);
+    SayOpenStatus(prompt, OpenDatabaseFiles(DatabaseFileNames(name), db, TOpenMode::ReadOnly));
     if (!db.open) {
         std::cerr << "vqdb: cannot open " << name << '\n';
         return 2;
@@ -105,7 +106,7 @@ int List(const std::string& name, bool pdn) {
 // A session on the database `name`, as the window opens it, its list every game.
 bool OpenSession(TDatabaseSession& s, TStderrPrompt& prompt, const std::string& name, TOpenMode mode) {
     s.GameDatabase.prompt = &prompt;
-    OpenDatabase(name, s.GameDatabase, mode);
+    SayOpenStatus(prompt, OpenDatabaseFiles(DatabaseFileNames(name), s.GameDatabase, mode));
     if (!s.GameDatabase.open) {
         std::cerr << "vqdb: cannot open " << name << '\n';
         return false;

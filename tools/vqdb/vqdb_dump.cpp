@@ -1,6 +1,6 @@
 #include "tools/vqdb/vqdb_dump.h"
 
-#include "gamedb/game_index_record.h"
+#include "gamedb/store/game_index_record.h"
 #include "platform/codepage.h"
 #include "rules/notation.h"
 

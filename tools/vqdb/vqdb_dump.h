@@ -4,7 +4,7 @@
 // with ":" for captures; a damaged game gives its number and "damaged". Names are turned from
 // CP1251 into UTF-8 for the terminal.
 
-#include "gamedb/game_database.h"
+#include "gamedb/store/game_database.h"
 
 #include <cstdint>
 #include <ostream>

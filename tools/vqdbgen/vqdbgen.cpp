@@ -8,9 +8,9 @@
 // line (--prefixes), and copies whose main line ends one capture on another square (--captures;
 // such a copy is no longer legal after that capture). --undeleted clears every deleted mark.
 
-#include "gamedb/game_database.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/store/game_database.h"
+#include "gamedb/store/game_index_record.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "tests/support/random_games.h"
 
 #include <chrono>

@@ -9,9 +9,9 @@
 // their order, so every game that is no copy (and was not deleted before) is still there. It prints
 // the counts; exit status 0 when every check holds, 1 when one fails, 2 on wrong arguments.
 
-#include "gamedb/game_database.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/store/game_database.h"
+#include "gamedb/store/game_index_record.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "tests/support/real_copies.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 // place; nothing but the first and last line when the stream is not a terminal. Texts are UTF-8,
 // printed as they are.
 
-#include "gamedb/progress.h"
+#include "gamedb/ui_seams/progress.h"
 
 #include <cstdio>
 

@@ -8,12 +8,12 @@
 // Exit status: 0 when the import ran through the file, 1 when it stopped early at a full name list
 // (the games before are kept), 2 when it could not run, was cancelled or changed nothing.
 
-#include "gamedb/chb_import.h"
-#include "gamedb/game_database.h"
-#include "gamedb/pdn_import.h"
-#include "gamedb/progress.h"
+#include "gamedb/chb/chb_import.h"
+#include "gamedb/pdn/pdn_import.h"
+#include "gamedb/store/game_database.h"
 #include "gamedb/ui/f_imp_chb.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/ui_seams/progress.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "rules/file_names.h"
 #include "tools/vqimport/text_progress.h"
 

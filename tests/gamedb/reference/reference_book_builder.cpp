@@ -1,8 +1,8 @@
 #include "reference_book_builder.h"
 
-#include "gamedb/game_index_record.h"
-#include "gamedb/opening_book.h"
-#include "gamedb/user_prompt.h"
+#include "gamedb/book/opening_book.h"
+#include "gamedb/store/game_index_record.h"
+#include "gamedb/ui_seams/user_prompt.h"
 #include "platform/atomic_file.h"
 #include "platform/file_io.h"
 #include "rules/movegen.h"

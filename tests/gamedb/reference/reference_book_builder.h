@@ -7,8 +7,8 @@
 //
 // Threads: a TBookBuilder belongs to one thread. BuildBookFile runs on the interface thread.
 
-#include "gamedb/book_record.h"
-#include "gamedb/game_database.h"
+#include "gamedb/book/book_record.h"
+#include "gamedb/store/game_database.h"
 
 #include <cstddef>
 #include <cstdint>

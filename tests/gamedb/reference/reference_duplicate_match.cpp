@@ -1,11 +1,11 @@
 #include "reference_duplicate_match.h"
 
-#include "gamedb/duplicate_match.h"
+#include "gamedb/list/duplicate_match.h"
 
-#include "gamedb/database_commands.h"
-#include "gamedb/game_block.h"
-#include "gamedb/game_index_record.h"
-#include "gamedb/move_bytes.h"
+#include "gamedb/list/database_commands.h"
+#include "gamedb/store/game_block.h"
+#include "gamedb/store/game_index_record.h"
+#include "gamedb/store/move_bytes.h"
 #include "rules/notation.h"
 
 #include <algorithm>

@@ -4,9 +4,9 @@
 // (same games listed, same order, same marks) and as the old figure of the benchmarks. Do not
 // change it.
 
-#include "gamedb/duplicate_match.h"
-#include "gamedb/game_list.h"
-#include "gamedb/progress.h"
+#include "gamedb/list/duplicate_match.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/ui_seams/progress.h"
 
 #include <cstddef>
 #include <cstdint>

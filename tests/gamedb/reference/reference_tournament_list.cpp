@@ -1,6 +1,6 @@
 #include "reference_tournament_list.h"
 
-#include "gamedb/game_list_sort.h"
+#include "gamedb/list/game_list_sort.h"
 #include "platform/atomic_file.h"
 #include "rules/file_names.h"
 

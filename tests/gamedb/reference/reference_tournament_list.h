@@ -6,8 +6,8 @@
 // the list window shows under its filters, and the rows saved as text.
 // Names are CP1251 and compare exactly (letter case included). Interface thread.
 
-#include "gamedb/game_database.h"
-#include "gamedb/game_list.h"
+#include "gamedb/list/game_list.h"
+#include "gamedb/store/game_database.h"
 #include "platform/io_status.h"
 
 #include <array>
