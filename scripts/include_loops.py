@@ -15,9 +15,7 @@ listed room, an include from one room to another must be allowed there, and the 
 must not reach one another in a loop.
 
 Prints each group of units that reach one another, with the includes that tie it, and each
-include that breaks a room rule; exits 1 when there is any. Loops listed in
-scripts/include_loops_known.txt (one a line, its units as printed here) are printed as known and
-let pass until they are taken apart; a listed loop that is gone is said, so that its line goes too.
+include that breaks a room rule; exits 1 when there is any.
 
 usage: scripts/include_loops.py [folder...]   (from the repository root; default: every source
 folder)
@@ -32,7 +30,6 @@ SOURCE_EXTENSIONS = ('.h', '.hpp', '.cpp', '.c')
 SOURCE_FOLDERS = ['platform', 'rules', 'gamedb', 'gif', 'app', 'engine', 'edbforge', 'tools', 'tests',
                   'bench']
 ROOMS_FILE = 'rooms.txt'
-KNOWN_LOOPS = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'include_loops_known.txt')
 
 
 def source_files(folders):
@@ -173,25 +170,12 @@ def room_faults(folder, rooms, files, uses):
     return faults
 
 
-def known_loops():
-    """The loops let pass for now, each a sorted tuple of units."""
-    if not os.path.exists(KNOWN_LOOPS):
-        return set()
-    with open(KNOWN_LOOPS, encoding='utf-8') as f:
-        return {tuple(sorted(line.split('#', 1)[0].split())) for line in f if line.split('#', 1)[0].strip()}
-
-
 def main(folders):
     folders = [f.rstrip('/') for f in folders]
     files = source_files(folders)
     uses = read_units(files)
-    known = known_loops()
     found = 0
     for group in loops(uses):
-        if tuple(group) in known:
-            known.discard(tuple(group))
-            print('known loop (%s): %s' % (os.path.basename(KNOWN_LOOPS), ' '.join(group)))
-            continue
         found += 1
         print('loop: %s' % ' '.join(group))
         members = set(group)
@@ -199,10 +183,6 @@ def main(folders):
             for used, paths in sorted(uses[unit].items()):
                 if used in members:
                     print('    %s includes %s.h' % (', '.join(sorted(set(paths))), used))
-    for group in sorted(known):
-        # Only loops among the folders read can be seen.
-        if all(any(u == f or u.startswith(f + '/') for f in folders) for u in group):
-            print('known loop gone, remove its line from %s: %s' % (os.path.basename(KNOWN_LOOPS), ' '.join(group)))
     checked = []
     for top in folders:
         for dirpath, dirs, names in os.walk(top):

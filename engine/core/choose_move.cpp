@@ -2,6 +2,7 @@
 // root until the value's bounds meet.
 
 #include "drivers.h"
+#include "endgame_db.h"
 #include "movegen.h"
 #include "search.h"
 #include "search_text.h"

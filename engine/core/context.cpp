@@ -87,7 +87,7 @@ void engine_context::set_up_files() {
     m_settings.db_megabytes = 0;
     m_registry.read_usable_dword("DBMbytes", m_settings.db_megabytes, usable_count);
     m_registry.read_string("MtcPath", m_settings.mtc_path, 103);
-    identify_endgame_db(*this);
+    identify_endgame_db();
     load_book_file(m_book, book_path(m_settings.book_file), [this](const char* text) { log(text); });
 }
 

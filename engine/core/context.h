@@ -9,7 +9,7 @@
 // entry points and the pause after a database failure) and the book (none until one is loaded).
 
 #include "book.h"
-#include "endgame_db.h"
+#include "endgame_db_handles.h"
 #include "hash_table.h"
 #include "history.h"
 #include "registry.h"
@@ -53,6 +53,16 @@ class engine_context {
     tt::hash_table& hash() { return m_hash; }
     history::game_history& game() { return m_history; }
     endgame_db& db() { return m_db; }
+    // Looks for a database in the settings' folder, logging the settings, and notes how many
+    // pieces are usable (the `dbpieces` limit when it is set and within what was found; 0 when
+    // nothing was).
+    void identify_endgame_db();
+    // At a move request: opens the identified value database (and the distance-to-conversion one
+    // when its folder is set) unless one is open or none is usable, reporting in `status_text`
+    // (may be null). A database that cannot be used is dropped after a pause.
+    void open_endgame_db(char* status_text);
+    // After the distance-to-conversion folder changed: an open one is opened again there.
+    void reopen_mtc_db();
     egdb_entry_points& egdb() { return m_egdb; }
     void set_pause(std::function<void(int seconds)> pause) { m_pause = std::move(pause); }
     void pause_seconds(int seconds) const {

@@ -253,7 +253,7 @@ int get_best_moves(engine_context& ctx, const engine_position& position, int sid
     maxtime = request_seconds(maxtime);
     const double soft = maxtime * 0.5;
     set_request(ctx, playnow, soft, soft, (info & 2) ? maxtime : maxtime * 4);
-    open_endgame_db(ctx, ctx.status_buffer());
+    ctx.open_endgame_db(ctx.status_buffer());
     begin_search(ctx, position);
     move_list& root = ctx.tables().root_moves;
     if (gen::generate_legal(position, root, side) == 0) {

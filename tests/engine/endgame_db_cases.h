@@ -35,8 +35,8 @@ struct db_fixture : search_test::fixture {
         ctx->settings().mtc_path = "mtc";
     }
     void identify_and_open() {
-        core::identify_endgame_db(*ctx);
-        core::open_endgame_db(*ctx, status);
+        ctx->identify_endgame_db();
+        ctx->open_endgame_db(status);
     }
     std::string command(const std::string& text) {
         char reply[ENGINE_STATUS_TEXT_SIZE];
@@ -79,11 +79,11 @@ void kinds_per_library() {
         db_fixture f;
         f.database(r.kind, 6);
         std::strcpy(f.status, "before");
-        core::identify_endgame_db(*f.ctx);
+        f.ctx->identify_endgame_db();
         EXPECT_EQ(f.ctx->db().usable_pieces, 6);
         EXPECT_EQ(f.ctx->db().kind_name, r.name);
         EXPECT_EQ(f.command("get dbpieces"), "6");
-        core::open_endgame_db(*f.ctx, f.status);
+        f.ctx->open_endgame_db(f.status);
         const char* label = core::italian_rules ? r.italian : r.english;
         const core::endgame_db& db = f.ctx->db();
         if (!label) {
@@ -111,7 +111,7 @@ void kinds_per_library() {
             EXPECT_TRUE(f.egdb.pauses.empty());
         }
         // Once decided, later requests do nothing more.
-        core::open_endgame_db(*f.ctx, f.status);
+        f.ctx->open_endgame_db(f.status);
         EXPECT_LE(f.egdb.opens.size(), 1u);
         EXPECT_LE(f.egdb.pauses.size(), 1u);
     }
@@ -167,7 +167,7 @@ void identification() {
         f.ctx->settings().db_pieces = r.dbpieces;
         f.ctx->settings().db_path = "db";
         f.log.clear();
-        core::identify_endgame_db(*f.ctx);
+        f.ctx->identify_endgame_db();
         EXPECT_EQ(f.ctx->db().usable_pieces, r.usable);
         EXPECT_EQ(f.ctx->db().found, r.present);
         // Below the folder of the set-up, wherever the host has gone since.
@@ -175,7 +175,7 @@ void identification() {
         EXPECT_EQ(f.log,
                   std::string(core::engine_name) + " 1.15v\ndbmbytes 32\ndbpath \"db\"\nmtcpath \"\"\n");
         // Nothing found: a request neither waits nor reports.
-        core::open_endgame_db(*f.ctx, f.status);
+        f.ctx->open_endgame_db(f.status);
         if (!r.present) {
             EXPECT_TRUE(f.egdb.pauses.empty());
             EXPECT_STREQ(f.status, "");
@@ -184,7 +184,7 @@ void identification() {
     // Usable pieces without a database found (set by hand): reported, and given up after a pause.
     db_fixture f;
     f.ctx->db().usable_pieces = 6;
-    core::open_endgame_db(*f.ctx, f.status);
+    f.ctx->open_endgame_db(f.status);
     EXPECT_STREQ(f.status, "Cannot find endgame database files.");
     EXPECT_EQ(f.egdb.pauses, std::vector<int>{10});
     EXPECT_EQ(f.ctx->db().usable_pieces, 0);
@@ -203,7 +203,7 @@ void open_failure_and_mtc() {
                                              ".log for details");
         EXPECT_EQ(f.egdb.pauses, std::vector<int>{10});
         EXPECT_EQ(f.command("get dbpieces"), "0");
-        core::open_endgame_db(*f.ctx, f.status);
+        f.ctx->open_endgame_db(f.status);
         EXPECT_EQ(f.egdb.opens.size(), 1u);
     }
     struct row {
@@ -259,7 +259,7 @@ void settings_close_and_reopen() {
         EXPECT_EQ(f.ctx->db().mtc, nullptr);
         EXPECT_EQ(static_cast<std::size_t>(f.egdb.closes()), f.egdb.opens.size());
         EXPECT_EQ(f.egdb.identified.size(), identified + 1);
-        core::open_endgame_db(*f.ctx, f.status);
+        f.ctx->open_endgame_db(f.status);
         EXPECT_NE(f.ctx->db().mtc, nullptr);
     }
     EXPECT_EQ(f.egdb.opens.back().megabytes, 1);
@@ -297,23 +297,23 @@ void about_text_in_each_state() {
     EXPECT_EQ(f.about(), none);
     f.database(value_kind, 6);
     f.mtc_database(5, 6);
-    core::identify_endgame_db(*f.ctx);
+    f.ctx->identify_endgame_db();
     const std::string using6 =
         head + "Using the " + name + " 6-piece endgame database and 32mb for database buffers.\n";
     EXPECT_EQ(f.about(), using6 + tail);
-    core::open_endgame_db(*f.ctx, f.status);
+    f.ctx->open_endgame_db(f.status);
     EXPECT_EQ(f.about(), using6 + tail + "Using the mtc database\n");
     f.command("set dbpieces 4");
     EXPECT_EQ(f.about(), head + "Using the " + name +
                              " 4-piece endgame database and 32mb for database buffers.\n" + tail);
     // A refused open leaves none.
     f.egdb.folders["db"].driver = nullptr;
-    core::open_endgame_db(*f.ctx, f.status);
+    f.ctx->open_endgame_db(f.status);
     EXPECT_EQ(f.about(), none);
     // A kind the library does not use: none either, once asked.
     f.egdb.folders["db"] = {core::italian_rules ? 0 : 7, 6, &f.egdb.values};
     f.command("set dbpieces 0");
-    core::open_endgame_db(*f.ctx, f.status);
+    f.ctx->open_endgame_db(f.status);
     EXPECT_EQ(f.about(), none);
 }
 
@@ -705,7 +705,7 @@ void request_plays_the_database_move() {
     db_fixture f;
     f.database(core::italian_rules ? 7 : 0, 6);
     f.mtc_database(1, 6);
-    core::identify_endgame_db(*f.ctx);
+    f.ctx->identify_endgame_db();
     const auto m = legal_moves(king_and_man, 0);
     f.egdb.values.set(king_and_man, 0, EGDB_WIN);
     f.egdb.mtc.set(king_and_man, 0, 30);

@@ -90,8 +90,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     ctx->set_pause([](int) {});
     char status[ENGINE_STATUS_TEXT_SIZE];
-    marrak::identify_endgame_db(*ctx);
-    marrak::open_endgame_db(*ctx, status);
+    ctx->identify_endgame_db();
+    ctx->open_endgame_db(status);
     marrak::close_endgame_db(ctx->db());
 
     // The choices over the position, with both databases open.
