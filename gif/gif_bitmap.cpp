@@ -5,6 +5,10 @@
 
 #include <new>
 
+// Pixels are laid out as a device-independent bitmap's: rows padded to 32 bits, packed indices
+// leftmost in the high bits, true colour as blue, green, red (and a fourth byte for 32 bits), so
+// the codec's readers and writers and the diagram code share one row format.
+
 int BitsOf(TPixelFormat format) {
     switch (format) {
     case pf1bit:
@@ -46,6 +50,8 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
     TBitmap result(m_Width, m_Height, format);
     result.m_Palette = m_Palette;
     result.m_Mask = m_Mask;
+    // Only true colour is computed here; going to an indexed format keeps size, palette and mask
+    // with every pixel 0 (colour reduction makes indexed pixels, and drops a big copy this way).
     if (!IsIndexed(format)) {
         const int step = format == pf32bit ? 4 : 3;
         for (int y = 0; y < m_Height; ++y) {

@@ -10,6 +10,8 @@ TBitmap BuildFrameBitmap(const TFramePixels& frame, bool dither) {
     const int width = frame.width, height = frame.height;
     TBitmap bitmap(width, height, pf8bit);
     const TGIFColorMap& map = *frame.colors;
+    // Dithering draws through the fixed 216-colour cube, one palette for every frame; without it the
+    // frame's own colours are copied as they are.
     bitmap.SetPalette(dither ? NetscapePalette(pcNoCollapse) : map.ExportPalette());
     if (!frame.data || width == 0 || height == 0) return bitmap;
 
@@ -34,6 +36,7 @@ TBitmap BuildFrameBitmap(const TFramePixels& frame, bool dither) {
                     }
             continue;
         }
+        // The ditherer walks rows in alternating directions; a transparent pixel is only masked.
         std::uint8_t r, g, b;
         for (int x = ditherer.Column(); x >= 0 && x < width; x = ditherer.Column()) {
             if (src[x] == transparent) {

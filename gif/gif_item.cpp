@@ -7,6 +7,7 @@ void TGIFItem::Warning(TGIFSeverity severity, const std::string& message) {
 }
 
 void TGIFItem::SaveToFile(const std::string& fileName) {
+    // Encoded whole in memory first: an encoder error then leaves the old file untouched.
     TMemoryStream stream;
     SaveToStream(stream);
     WriteFileBytes(fileName, stream.Bytes());

@@ -122,6 +122,7 @@ void TGIFSubImage::SetBounds(std::int64_t left, std::int64_t top, std::int64_t w
 
 std::uint8_t* TGIFSubImage::ScanLine(int y) {
     if (y < 0 || y >= m_Height) Error("Invalid pixel coordinates");
+    // Width and height may have been set without pixels (a cleared or empty frame): make them.
     if (m_Data.size() != static_cast<std::size_t>(m_Width) * m_Height)
         m_Data.assign(static_cast<std::size_t>(m_Width) * m_Height, 0);
     if (m_Data.empty()) Error("Image is empty");
@@ -234,6 +235,7 @@ void TGIFSubImage::CopyPixels(const TBitmap& bitmap) {
         case pf8bit:
             std::copy(src, src + m_Width, dst);
             break;
+        // Packed rows hold the leftmost pixel in the high bits, as a bitmap's rows do.
         case pf4bit:
             for (int x = 0; x < m_Width; ++x)
                 dst[x] = (x & 1) ? src[x >> 1] & 0x0F : src[x >> 1] >> 4;
@@ -242,7 +244,7 @@ void TGIFSubImage::CopyPixels(const TBitmap& bitmap) {
             for (int x = 0; x < m_Width; ++x)
                 dst[x] = (src[x >> 3] >> (7 - (x & 7))) & 1;
             break;
-        default:
+        default: // true colour rows are blue, green, red
             for (int x = 0; x < m_Width; ++x) {
                 const TColor c = RGBColor(src[3 * x + 2], src[3 * x + 1], src[3 * x]);
                 int index = -1;
@@ -267,6 +269,9 @@ void TGIFSubImage::SaveToStream(TStream& stream) {
     m_Extensions.SaveToStream(stream);
     if (Empty()) return;
 
+    // Descriptor flags: 0x80 local colour table, 0x40 interlaced, 0x20 table sorted, low 3 bits the
+    // table's size. A frame with its own table is written in row order (no 0x40); one without keeps
+    // its interlace flag and reserved bits but drops the table's.
     if (m_ColorMap.Count() > 0) {
         m_Packed = 0x80 | ((m_ColorMap.BitsPerPixel() - 1) & 0x07);
         if (m_ColorMap.Optimized()) m_Packed |= 0x20;
@@ -323,8 +328,10 @@ void TGIFSubImage::LoadFromStream(TStream& stream, std::int64_t pixelBudget) {
                 Warning(gsWarning, "Image exceeds Logical Screen size");
             }
         }
+        // A local table of 2^(n+1) entries follows when the flag says so.
         if (m_Packed & 0x80) m_ColorMap.LoadFromStream(stream, 2 << (m_Packed & 0x07));
 
+        // Judged before anything is allocated: the header alone may ask for 4 G pixels.
         const std::int64_t pixels = static_cast<std::int64_t>(m_Width) * m_Height;
         if (pixels > pixelBudget) Error("Invalid image dimensions");
         if (pixels > std::max(GIFSmallFramePixels, GIFMaxPixelsFromBytes(stream.Size() - stream.Position())))
@@ -337,6 +344,7 @@ void TGIFSubImage::LoadFromStream(TStream& stream, std::int64_t pixelBudget) {
 }
 
 void TGIFSubImage::ReadRaster(TStream& stream) {
+    // Pixels that short data leave undecoded show as transparent (or colour 0), not as garbage.
     const int transparent = TransparentColorIndex();
     m_Data.assign(static_cast<std::size_t>(m_Width) * m_Height,
                   static_cast<std::uint8_t>(transparent >= 0 ? transparent : 0));
@@ -383,6 +391,7 @@ void TGIFImageList::LoadFromStream(TStream& stream) {
         GIFMaxImagePixels, std::max(GIFSmallFramePixels, GIFMaxPixelsFromBytes(size - stream.Position())));
     std::int64_t pixels = 0;
     for (;;) {
+        // Stray zero bytes between blocks (a sub-block terminator too many) are passed over.
         int b;
         do
             b = ReadByte(stream);

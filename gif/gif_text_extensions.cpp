@@ -34,6 +34,8 @@ void TGIFTextExtension::LoadFromStream(TStream& stream) {
     TGIFExtension::LoadFromStream(stream);
     std::uint8_t size;
     ReadCheck(stream, &size, 1);
+    // The block says its own size (12): a shorter one leaves the missing fields 0, a longer one is
+    // read whole so that the text sub-blocks are found where they start.
     std::uint8_t grid[255] = {};
     ReadCheck(stream, grid, size);
     Left = GetLe16(grid);

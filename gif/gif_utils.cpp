@@ -6,13 +6,14 @@ void Error(const std::string& message) {
     throw GIFException(message);
 }
 
+// Bitmap rows are padded to whole 32-bit words.
 std::int64_t BytesPerScanline(std::int64_t width, int bits) {
     return ((width * bits + 31) & ~31LL) / 8;
 }
 
 int ColorBits(int n) {
     if (n <= 0) return 0;
-    if (n <= 2) return 1;
+    if (n <= 2) return 1; // a colour table has at least two entries
     int b = 1;
     while ((1 << b) < n)
         ++b;
@@ -42,6 +43,8 @@ bool SkipSubBlocks(TStream& stream) {
     }
 }
 
+// Sub-blocks hold at most 255 bytes: a longer text is cut into several, which read back as several
+// strings. The empty sub-block ends the list, so an empty text writes nothing.
 void WriteStrings(TStream& stream, const std::vector<std::string>& texts) {
     for (const std::string& text : texts) {
         for (std::size_t at = 0; at < text.size(); at += 255) {

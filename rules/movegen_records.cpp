@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+// The exported record layout, little-endian whatever the host: callers outside the program read it.
 void EncodeMoveRecord(const TMove& m, std::uint8_t* out) {
     PutLe16(out, m.annotation);
     PutLe16(out + 2, m.parent);
@@ -22,6 +23,7 @@ int FindMovesToRecords(const std::int8_t* board, int side, std::uint8_t* records
     TBoard b;
     const int squares = SquaresOf(variant);
     for (int n = 1; n <= squares; ++n) {
+        // The board comes from outside: a value the generator does not know must not reach it.
         if (board[n - 1] < -2 || board[n - 1] > 2) return -1;
         b[n] = board[n - 1];
     }

@@ -13,6 +13,7 @@ TCodeTrace TraceCodes(const std::vector<std::uint8_t>& bytes, std::size_t at) {
         at += static_cast<std::size_t>(n);
     }
     t.End = at;
+    // Written from the format's code-width rules, not from our decoder, so that it can judge it.
     const int clear = 1 << t.CodeSize, end = clear + 1;
     int width = t.CodeSize + 1, next = clear + 2;
     bool first = true;
@@ -35,6 +36,8 @@ TCodeTrace TraceCodes(const std::vector<std::uint8_t>& bytes, std::size_t at) {
             t.Fault = "code " + std::to_string(code) + " not yet defined (next " + std::to_string(next) + ")";
             break;
         }
+        // The first code after a clear defines no entry; the width grows when the next code to be
+        // defined no longer fits, and stops at 12 bits.
         if (!first && next < 4096) {
             ++next;
             if (next == (1 << width) && width < 12) ++width;

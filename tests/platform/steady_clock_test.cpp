@@ -9,5 +9,5 @@ TEST(SteadyClock, InjectedSourceIsUsedAndRestored) {
     const auto a = SteadyNow();
     const auto b = SteadyNow();
     EXPECT_LE(a, b);
-    EXPECT_GT(a.count(), 42);
+    EXPECT_GT(a.count(), 42); // the real clock counts from boot, far past 42 ns
 }
