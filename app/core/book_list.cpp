@@ -26,9 +26,11 @@ std::vector<TMove> TOpeningBookMoves::PlayableBookMoves(const TBoard& board, int
     const TOpeningBook& book = OpeningBook();
     if (!book.IsOpen() || !book.InUse()) return {};
     TBookMoveList list;
+    // Only the moves are used here, so the rows' texts may take any capture separator.
     book.ListBookMoves(board, side, variant, ":", list);
     std::vector<TMove> moves;
     for (const TBookMoveRow& r : list.rows) {
+        // The ranking puts the recommended rows first, so the first other row ends them.
         if (!r.recommended) break;
         moves.push_back(r.move);
     }

@@ -3,6 +3,8 @@
 #include "rules/evaluation.h"
 #include "rules/variant_traits.h"
 
+// The searcher's variant and database probe are placeholders: Count and Analysis reset it for the
+// variant of each call, since consecutive calls may come for different variants.
 TBuiltinEngine::TBuiltinEngine(TStopWord& stop) : m_stop(stop), m_searcher(m_table, gtRussian, {}, &stop) {}
 
 THashSizeResult TBuiltinEngine::SetHashSize(int setting) {

@@ -17,5 +17,6 @@ std::string DiagramFileName(const std::string& chosen) {
 void SaveDiagramGif(const TBitmap& diagram, const std::string& fileName) {
     TGIFImage image;
     image.Assign(diagram);
+    // SaveToFile encodes in memory before it writes: that is what keeps an existing file whole.
     image.SaveToFile(fileName);
 }

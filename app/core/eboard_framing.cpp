@@ -11,6 +11,8 @@ void TBoardPacketReader::Feed(const std::uint8_t* data, std::size_t size, const 
         data += take;
         size -= take;
         if (m_have == BoardPacketSize) {
+            // Reset before the sink runs, so a sink that throws leaves the next packet aligned.
+            // The sink sees the reader's own block: it copies what it keeps.
             m_have = 0;
             sink(m_block);
         }

@@ -15,6 +15,7 @@ std::string StartCompressJob(TEdbToolJob& job, const std::string& input, std::ui
                 s.totals = t;
                 j.Publish(s);
             },
+            // The totals reached go into the last state too, so a cancelled run still shows them.
             &state.totals, &j.CancelFlag());
         state.finished = true;
         j.Publish(state);
@@ -24,6 +25,8 @@ std::string StartCompressJob(TEdbToolJob& job, const std::string& input, std::ui
 
 std::string StartConvertJob(TEdbToolJob& job, const std::string& input) {
     if (std::string error = CheckToolInput(input); !error.empty()) return error;
+    // The total feeds only the progress display: should the file vanish after the check, the
+    // converter reports that itself.
     std::error_code ec;
     const std::uint64_t blocks = std::filesystem::file_size(input, ec) / SixSourceBlockBytes;
     const bool started = job.Start([input, blocks](TEdbToolJob& j) {

@@ -3,6 +3,9 @@
 #include "app/core/application.h"
 #include "rules/movegen_records.h"
 
+// Looked up by name in the running program: the attribute keeps it exported even where a target
+// hides its symbols by default. Only the variant is read under the application's guard; the
+// generation works on the caller's bytes alone.
 extern "C" __attribute__((visibility("default"))) int FindMoves(const signed char* board, int side,
                                                                 unsigned char* moves, unsigned char* count) {
     TGameType variant = gtRussian;

@@ -19,6 +19,7 @@ TNewMoveQ::TNewMoveQ(QWidget* parent) : TModalDialog(parent) {
     ButtonCanc = new QPushButton("Cancel", this);
     ButtonCanc->setObjectName("ButtonCanc");
     connect(ButtonNew, &QPushButton::clicked, this, [this] { done(mrOk); });
+    // mrAbort is no abort here: move entry reads its value, 3, as "replace the line".
     connect(ButtonRepl, &QPushButton::clicked, this, [this] { done(mrAbort); });
     connect(ButtonCanc, &QPushButton::clicked, this, [this] { done(mrCancel); });
     auto* buttons = new QHBoxLayout;

@@ -25,6 +25,8 @@ std::optional<QString> TQtShellPrompts::OpenFileTitled(QWidget* parent, const QS
 
 std::optional<QString> TQtShellPrompts::SaveFile(QWidget* parent, const QString& title, const QString& filter,
                                                  const QString& folder, const QString& defaultSuffix) {
+    // A dialog object rather than getSaveFileName: only it takes a default suffix. It asks before
+    // replacing an existing file by default.
     QFileDialog dialog(PromptOwner(parent), title, folder, filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setDefaultSuffix(defaultSuffix);

@@ -19,6 +19,7 @@ TUseComBoard::TUseComBoard(QWidget* parent) : TModalDialog(parent) {
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName("ComboBox1");
     ComboBox1->setEditable(true);
+    // A typed path is used as it stands but not added: the list shows only the ports found.
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setMinimumWidth(220);
     Label1->setBuddy(ComboBox1);
@@ -52,6 +53,7 @@ void TUseComBoard::FormCreate() {
 void TUseComBoard::OKBtnClick() {
     BoardPortName = ComboBox1->currentText().trimmed().toStdString();
     BoardPortHandle = OpenBoardPort(BoardPortName);
+    // OK even when the port did not open: the caller finds the handle closed and tells the user.
     done(mrOk);
 }
 

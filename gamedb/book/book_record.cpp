@@ -33,6 +33,7 @@ void DecodeBookRecord(const std::uint8_t* in, TBookRecord& r) {
 }
 
 int CompareBookPosition(const TPositionKey& a, int sideA, const TPositionKey& b, int sideB) {
+    // memcmp compares unsigned bytes, which is the file's order whatever the key's element type.
     if (const int c = std::memcmp(a.data(), b.data(), a.size())) return c;
     return (sideA > sideB) - (sideA < sideB);
 }

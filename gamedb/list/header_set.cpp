@@ -16,6 +16,7 @@ THeaderSetResult ApplyHeaderSet(TGameDatabase& db, const TGameList& list, const 
         if (set.setBlack) h.black = set.black;
         if (set.setTournament) h.tournament = set.tournament;
         if (set.setSite) h.site = set.site;
+        // The form's ranges, kept here too so that no caller wraps a value into the narrow fields.
         if (set.setDate) {
             h.header.year = static_cast<std::uint16_t>(std::clamp(set.year, 0, 2100));
             h.header.month = static_cast<std::uint8_t>(std::clamp(set.month, 0, 12));

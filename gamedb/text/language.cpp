@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+// Relaxed: the language is a lone value that publishes no other data; a reader that sees the old one
+// for a moment shows one phrase in the old language.
 namespace {
 std::atomic<int> g_language{langEnglish};
 }

@@ -18,6 +18,8 @@ QStringList SortedNames(const TNameList& list) {
     names.reserve(list.Size());
     for (const std::string& n : list.Names())
         names.push_back(&n);
+    // Pointers, so tens of thousands of names are not copied while sorted; stable, so names that
+    // differ only in letter case keep their order in the list.
     std::stable_sort(names.begin(), names.end(), [](const std::string* a, const std::string* b) {
         return Cp1251CompareNoCase(*a, *b) < 0;
     });

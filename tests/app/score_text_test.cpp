@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+// Each engine's win scale has its own threshold and top (Vantor 1900 and 2000, Marrak 3800 and 4000,
+// Oskeen 4900 and 10000); the rows sit on both sides of each threshold, at the top and past it,
+// where a win reads "x0". Trevalo has no scale of its own and reads as Vantor.
 TEST(ScoreText, ScoresAndWinsOfEachEngineScale) {
     struct Row {
         int score, kind;
@@ -24,6 +27,7 @@ TEST(ScoreText, ScoresAndWinsOfEachEngineScale) {
     }
 }
 
+// A bound of +32000 or a score of -32000 stands for an open end of the window.
 TEST(ScoreText, RangesShowWhichEndIsKnown) {
     struct Row {
         int score, bound;

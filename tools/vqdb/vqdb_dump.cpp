@@ -9,6 +9,7 @@
 
 std::string DumpGameLine(const TGameDatabase& db, std::int32_t n, TGame& g) {
     const TDbStatus s = ReadGame(db, n, false, g);
+    // A fixed word rather than DbStatusText's: DumpDatabase counts damaged games by it.
     if (s != TDbStatus::Ok)
         return std::to_string(n) + "\t" + (s == TDbStatus::Damaged ? "damaged" : DbStatusText(s));
     const TGameIndexRecord& h = g.header;
@@ -22,6 +23,7 @@ std::string DumpGameLine(const TGameDatabase& db, std::int32_t n, TGame& g) {
     int node = 0;
     for (int ply = 0;; ++ply) {
         const TNodeList children = ListChildNodes(node, g);
+        // The ply bound ends a damaged game whose nodes form a loop.
         if (children.empty() || ply > MaxNodes) break;
         node = children[0];
         if (ply) line += ' ';
@@ -31,6 +33,7 @@ std::string DumpGameLine(const TGameDatabase& db, std::int32_t n, TGame& g) {
 }
 
 int DumpDatabase(const TGameDatabase& db, std::ostream& out) {
+    // One game on the heap, reused for every line: a TGame holds all its node slots.
     auto g = std::make_unique<TGame>();
     int damaged = 0;
     const std::int32_t count = IndexRecordCount(db);
