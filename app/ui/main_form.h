@@ -10,6 +10,7 @@
 #include "app/core/database_link.h"
 #include "app/core/eboard_controller.h"
 #include "app/core/engine_choice.h"
+#include "app/core/engine_controller.h"
 #include "app/core/engine_match.h"
 #include "app/core/entry_controller.h"
 #include "app/core/entry_seams.h"
@@ -212,9 +213,9 @@ class TMainForm : public QMainWindow {
     // What the engine libraries offer, for the options dialog and the engine choice.
     TEngineAvailability EngineAvailability() const;
     // Games and clocks of the next engine match (100 games, 10 minutes).
-    TMatchOptions& MatchOptions() { return m_matchOptions; }
+    TMatchOptions& MatchOptions() { return m_engineControl.MatchOptions(); }
 
-    const TEngineOptionSettings& EngineOptionValues() const { return m_engineOptions; }
+    const TEngineOptionSettings& EngineOptionValues() const { return m_engineControl.Options(); }
     TFontSetting DatabaseFont() const { return DatabaseFontSetting(); }
 
     // The database window (main_form_database.cpp): registers its hooks and enables the database
@@ -289,7 +290,7 @@ class TMainForm : public QMainWindow {
     // Steps of other subsystems in the start-up and shutdown order; each is empty until the
     // subsystem that owns it wires it.
     void CreateEngineIdleEvent() {}
-    void ApplyEngineOptionControls(); // TFEngineOpt takes m_engineOptions
+    void ApplyEngineOptionControls(); // TFEngineOpt takes the engine options
     void InitEngines();               // with the five memory sizes
     void ApplyOskeenEngineName();     // item 1 of EngineRus, and the engines' availability
     void OpenLastDatabase();          // OpenDatabase(m_databaseFile) and the game-list refresh
@@ -350,13 +351,15 @@ class TMainForm : public QMainWindow {
     std::map<QString, QAction*> m_items;
     TEntrySeams m_seams;
     // The controllers the commands are bound to: play and the clocks, move entry and navigation,
-    // the electronic board, the games of the open database, the commands on the game, and the view.
+    // the electronic board, the games of the open database, the commands on the game, the view, and
+    // the engines.
     TPlayController m_play{m_app};
     TEntryController m_entry{m_app, m_seams};
     TEBoardController m_eboard{m_app, m_seams, m_entry};
     TDatabaseLink m_database{m_app, m_seams};
     TGameCommands m_commands{m_app, m_seams};
     TViewController m_view{m_app};
+    TEngineController m_engineControl{m_app, m_seams};
     std::unique_ptr<IEntryView> m_entryView; // made at its first use
 
     TBookMoveList m_bookList; // this thread's book rows and position comment
@@ -365,8 +368,6 @@ class TMainForm : public QMainWindow {
 
     std::unique_ptr<IUserPrompt> m_bookPrompt; // the opening book's messages, told to the session
     TIniFile* m_settingsFile = nullptr;        // open from ReadSettings to the end of FormCloseQuery
-    TEngineOptionSettings m_engineOptions;
-    TMatchOptions m_matchOptions;
     TFontSetting m_databaseFont;
     int m_gameFontCharSet = 1;
     std::string m_databaseFile;

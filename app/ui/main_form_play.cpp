@@ -104,7 +104,7 @@ void TMainForm::UpdateClockLabel() {
 }
 
 void TMainForm::StopEngineAndWait() {
-    m_play.StopEngineAndWait();
+    m_engineControl.StopAndWait();
 }
 
 void TMainForm::Compute1Click() {
