@@ -255,7 +255,7 @@ void TMainForm::FormCloseQuery() {
     // The threads stop first, so no engine or board thread touches the game or the database while
     // they are saved.
     m_eboard.Stop();
-    StopEngineAndWait();
+    m_engineControl.StopAndWait();
     if (!m_settingsFile) // closed before the settings were read: nothing to write back
         return;
     // "Database" is taken while the database is still open (the name is its index file's), then
@@ -311,7 +311,7 @@ void TMainForm::ApplyGameFont(const TFontSetting& font) {
 
 void TMainForm::NewGame() {
     m_play.StopClocks();
-    StopEngineAndWait();
+    m_engineControl.StopAndWait();
     m_seams.stopClocks();
     m_seams.stopEngineAndWait();
     m_seams.applyTimeControl();

@@ -162,19 +162,17 @@ class TMainForm : public QMainWindow {
     // Move entry, navigation and position set-up (main_form_entry.cpp).
     void BoardImageMouseDown(int button, int x, int y);
     void HandleBoardClick(int square, int button); // button 0 left, 1 right, 2 middle
-    int AddMoveToTree(const TMove& move, bool silent);
-    void DeleteSubtree(int node);
     void GoToNode(int node, bool stopEngine);
-    void GoToEnd(bool stopEngine);
-    void GoBack();
-    void GoForward();
     void SpeedButtonClick(int which); // 1 first, 2 back, 3 forward, 4 end
     void EnterSetupMode();
     void SetupDoneClick();
     void NewBrdBtnClick();
     void ClearBrdBtnClick();
     void FENPasteBtnClick();
-    const TClickRing& ClickRing() const { return m_entry.ClickRing(); }
+    // The move entry and navigation these commands are bound to, and what it shows and asks on
+    // this window.
+    TEntryController& Entry() { return m_entry; }
+    IEntryView& EntryView();
 
     // Game commands (main_form_commands.cpp).
     bool EditGameHeader();
@@ -202,7 +200,6 @@ class TMainForm : public QMainWindow {
     // The electronic board (main_form_eboard.cpp): connect, and the timer's step.
     void N36Click();
     void ServeElectronicBoard();
-    void TakeMoveFromEBoard(const TBoard& board);
     // The engine, clock, book and dialog parts these commands call; the defaults do nothing.
     TEntrySeams& Seams() { return m_seams; }
 
@@ -210,8 +207,6 @@ class TMainForm : public QMainWindow {
     void Engineoptions1Click();
     void LevelClick(int level); // LevelM .. Level3: 0 .. 4
     void Autoplay1Click();
-    // What the engine libraries offer, for the options dialog and the engine choice.
-    TEngineAvailability EngineAvailability() const;
     // Games and clocks of the next engine match (100 games, 10 minutes).
     TMatchOptions& MatchOptions() { return m_engineControl.MatchOptions(); }
 
@@ -278,8 +273,6 @@ class TMainForm : public QMainWindow {
     void SetTimeControl(const char* item, int centiseconds);
     friend class TMainFormTickView;
     friend class TMainFormEntryView;
-    // What move entry shows and asks, on this window (main_form_entry.cpp).
-    IEntryView& EntryView();
     friend class TMainFormDatabaseView;
     void ApplyGameFont(const TFontSetting& font);
     void RebuildGamePanel();        // TGamePanel.DoBuildGameTree with CurrentGame
@@ -296,7 +289,6 @@ class TMainForm : public QMainWindow {
     void OpenLastDatabase();          // OpenDatabase(m_databaseFile) and the game-list refresh
     void SelectEngineForVariant();
     void AllocateEndgameBuffers() {} // 64 KB read buffer and the block buffer
-    void StopEngineAndWait();
     void CloseDatabase();
     std::string DatabaseFileSetting() const;
     TFontSetting DatabaseFontSetting() const;

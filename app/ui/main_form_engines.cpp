@@ -31,10 +31,6 @@ void TMainForm::WireEngineCommands() {
     connect(Item("Autoplay1"), &QAction::triggered, this, [this] { Autoplay1Click(); });
 }
 
-TEngineAvailability TMainForm::EngineAvailability() const {
-    return m_engineControl.Availability();
-}
-
 void TMainForm::InitEngines() {
     m_engineControl.Init(m_shell.AppDir);
 }
@@ -44,7 +40,7 @@ void TMainForm::ApplyEngineOptionControls() {
 }
 
 void TMainForm::ApplyOskeenEngineName() {
-    if (FEngineOpt()) FEngineOpt()->SetEngines(EngineAvailability());
+    if (FEngineOpt()) FEngineOpt()->SetEngines(m_engineControl.Availability());
 }
 
 void TMainForm::SelectEngineForVariant() {
@@ -67,10 +63,10 @@ void TMainForm::LevelClick(int level) {
 void TMainForm::Engineoptions1Click() {
     if (!FEngineOpt()) return;
     ApplyEngineOptionControls();
-    FEngineOpt()->SetEngines(EngineAvailability());
+    FEngineOpt()->SetEngines(m_engineControl.Availability());
     FEngineOpt()->onOk = [this] {
         // The engine choice and the book change under a request that reads them: it ends first.
-        StopEngineAndWait();
+        m_engineControl.StopAndWait();
         const std::string engineBefore = m_seams.engineLongName();
         m_engineControl.Options() = FEngineOpt()->Values();
         SelectEngineForVariant();

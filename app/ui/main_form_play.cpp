@@ -103,10 +103,6 @@ void TMainForm::UpdateClockLabel() {
     m_play.UpdateClockLabel(view);
 }
 
-void TMainForm::StopEngineAndWait() {
-    m_engineControl.StopAndWait();
-}
-
 void TMainForm::Compute1Click() {
     if (m_play.PrepareCompute()) {
         UpdateClockLabel();

@@ -245,7 +245,7 @@ TEST_F(MainFormEntry, TheEngineSeams) {
     Click(Sq(2, 2));
     Click(Sq(3, 3));
     EXPECT_EQ(CurrentNode(), 0);
-    for (std::uint8_t q : f->ClickRing().Squares())
+    for (std::uint8_t q : f->Entry().ClickRing().Squares())
         EXPECT_EQ(q, 0) << "ignored clicks are not stored";
     Key(Qt::Key_Right);
     EXPECT_EQ(CurrentNode(), 0);
@@ -318,7 +318,7 @@ TEST_F(MainFormEntry, AGameWithoutMovesNamesTheEngineThatPlaysTheNewVariant) {
     EditGame().black = "Marrak Italian 1.15";
     TMoveList legal;
     FindMoves(CurrentBoard(), SideToMove(), legal, CurrentVariant());
-    ASSERT_NE(f->AddMoveToTree(legal.at(0), false), 0);
+    ASSERT_NE(f->Entry().AddMoveToTree(legal.at(0), false, f->EntryView()), 0);
     ASSERT_EQ(CurrentGame().header.nodeCount, 1);
     f->SetGameType(gtRussian, false);
     EXPECT_EQ(CurrentGame().black, "Marrak Italian 1.15");
@@ -456,11 +456,11 @@ TEST_F(MainFormEntry, DeletingASubtreeThatHoldsTheShownNodeShowsItsParent) {
     Click(Sq(0, 4)); // node 2
     f->GoToNode(1, true);
     const TBoard afterFirst = CurrentBoard();
-    f->DeleteSubtree(2); // below the shown node: it stays
+    f->Entry().DeleteSubtree(2); // below the shown node: it stays
     EXPECT_EQ(CurrentNode(), 1);
     EXPECT_EQ(CurrentBoard(), afterFirst);
     EXPECT_FALSE(CurrentGame().InUse(2));
-    f->DeleteSubtree(1); // the shown node itself
+    f->Entry().DeleteSubtree(1); // the shown node itself
     EXPECT_EQ(CurrentNode(), 0);
     EXPECT_EQ(CurrentBoard(), StartPosition64);
     EXPECT_EQ(SideToMove(), 0);

@@ -134,7 +134,7 @@ TEST_F(MainFormKeys, TheWheelWalksTheGameOverEveryPartOfTheWindow) {
         TMoveList legal;
         FindMoves(CurrentBoard(), SideToMove(), legal, CurrentVariant());
         if (legal.empty()) break;
-        ASSERT_NE(f->AddMoveToTree(legal[ply % legal.size()], true), 0);
+        ASSERT_NE(f->Entry().AddMoveToTree(legal[ply % legal.size()], true, f->EntryView()), 0);
     }
     const int end = CurrentNode();
     ASSERT_GT(end, 20);
