@@ -161,8 +161,6 @@ class TMainForm : public QMainWindow {
 
     // Move entry, navigation and position set-up (main_form_entry.cpp).
     void BoardImageMouseDown(int button, int x, int y);
-    void HandleBoardClick(int square, int button); // button 0 left, 1 right, 2 middle
-    void GoToNode(int node, bool stopEngine);
     void SpeedButtonClick(int which); // 1 first, 2 back, 3 forward, 4 end
     void EnterSetupMode();
     void SetupDoneClick();
@@ -176,7 +174,6 @@ class TMainForm : public QMainWindow {
 
     // Game commands (main_form_commands.cpp).
     bool EditGameHeader();
-    void SetNodeAnnotation(int node, int kind, int code);
     void PromoteLine(int node);
     void CommentClick(bool after); // N1231 before, N1231231 after the current move
     void Deleteaftermove1Click();
@@ -224,8 +221,6 @@ class TMainForm : public QMainWindow {
     bool LoadGameFromList();
     // The next (+1) or previous (-1) game of the list, wrapping at its ends.
     void LoadNeighbourGame(int step);
-    // Stores the current game as game n of `db` (0 appends), names saved at once, under the game lock.
-    TDbStatus StoreCurrentGame(TGameDatabase& db, std::int32_t n);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;

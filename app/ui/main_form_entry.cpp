@@ -72,17 +72,7 @@ IEntryView& TMainForm::EntryView() {
 void TMainForm::BoardImageMouseDown(int button, int x, int y) {
     const int square =
         BoardClickToSquare(x, y, BoardImage->width(), m_session.CurrentVariant(), m_shell.BoardReversed != 0);
-    if (square) HandleBoardClick(square, button);
-}
-
-void TMainForm::HandleBoardClick(int square, int button) {
-    TMainFormEntryView view(*this);
-    m_entry.Click(square, button, view);
-}
-
-void TMainForm::GoToNode(int node, bool stopEngine) {
-    TMainFormEntryView view(*this);
-    m_entry.GoToNode(node, stopEngine, view);
+    if (square) m_entry.Click(square, button, EntryView());
 }
 
 void TMainForm::SpeedButtonClick(int which) {

@@ -40,8 +40,8 @@ class BookMainForm : public app_test::TWindowTest {
         FindMoves(CurrentBoard(), SideToMove(), legal, CurrentVariant());
         for (const TMove& m : legal)
             if (MoveToText(m, CurrentVariant(), true, ":") == text) {
-                f->HandleBoardClick(m.from, 0);
-                f->HandleBoardClick(m.To(), 0);
+                f->Entry().Click(m.from, 0, f->EntryView());
+                f->Entry().Click(m.To(), 0, f->EntryView());
                 return;
             }
         ADD_FAILURE() << "no move " << text;
