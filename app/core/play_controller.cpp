@@ -63,10 +63,6 @@ void TPlayController::StopClocks() {
     m_app.Clocks().ClockRunning = 0;
 }
 
-void TPlayController::StopEngineAndWait() {
-    m_app.Engines().StopEngineAndWait();
-}
-
 void TPlayController::Tick(ITickView& view) {
     m_mainTimer.RunMainTimerTick(view);
 }

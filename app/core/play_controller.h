@@ -29,7 +29,6 @@ class TPlayController {
     // Both clocks of a time control, in centiseconds, under the game lock.
     void SetClocks(std::int32_t white, std::int32_t black);
     void StopClocks();
-    void StopEngineAndWait();
 
     // The timer's tick and the clock label, shown on `view`.
     void Tick(ITickView& view);

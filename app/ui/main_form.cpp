@@ -200,9 +200,9 @@ void TMainForm::ReadSettings() {
     m_shell.FullNotation = InterfaceForm()->notation->ItemIndex() == 1;
     // The book names and memory sizes before the variant switch opens the variant's book and the
     // engines are set up with those sizes.
-    m_engineOptions = s.engines;
+    m_engineControl.Options() = s.engines;
     ApplyEngineOptionControls();
-    OpeningBook().SetSettings(BookSettingsOf(m_engineOptions));
+    OpeningBook().SetSettings(BookSettingsOf(m_engineControl.Options()));
     // The captions before the variant switch, whose label is a phrase of the chosen language.
     ApplyLanguage(language);
     // The variant: its board, book and endgame database. The game itself is started at the end,
@@ -212,7 +212,7 @@ void TMainForm::ReadSettings() {
     // set-up, so it follows it.
     InitEngines();
     ApplyOskeenEngineName();
-    // (The engine choices came with m_engineOptions.) The fonts before the game panel shows the
+    // (The engine choices came with the engine options.) The fonts before the game panel shows the
     // new game.
     ApplyGameFont(s.gameFont);
     ApplyDatabaseFont(s.databaseFont);
@@ -243,7 +243,7 @@ TShellSettings TMainForm::CollectSettings() const {
     s.darkSquares = m_shell.DarkSquareColor;
     s.lightSquares = m_shell.LightSquareColor;
     s.pictures = m_shell.PiecePictures;
-    s.engines = m_engineOptions;
+    s.engines = m_engineControl.Options();
     s.gameFont = GameFontSetting();
     s.databaseFont = DatabaseFontSetting();
     return s;
@@ -255,7 +255,7 @@ void TMainForm::FormCloseQuery() {
     // The threads stop first, so no engine or board thread touches the game or the database while
     // they are saved.
     m_eboard.Stop();
-    StopEngineAndWait();
+    m_engineControl.StopAndWait();
     if (!m_settingsFile) // closed before the settings were read: nothing to write back
         return;
     // "Database" is taken while the database is still open (the name is its index file's), then
@@ -311,7 +311,7 @@ void TMainForm::ApplyGameFont(const TFontSetting& font) {
 
 void TMainForm::NewGame() {
     m_play.StopClocks();
-    StopEngineAndWait();
+    m_engineControl.StopAndWait();
     m_seams.stopClocks();
     m_seams.stopEngineAndWait();
     m_seams.applyTimeControl();
@@ -346,16 +346,6 @@ void TMainForm::SetGameType(TGameType variant, bool keepGame) {
     DrawBoard(true);
     RebuildGamePanel();
     ShowBookMoves(); // the variant's own book, for the position kept
-}
-
-void TMainForm::FollowEngineInHeader(const std::string& engineBefore) {
-    const std::string engineNow = m_seams.engineLongName();
-    bool changed = false;
-    {
-        TGameLock lock = m_session.Lock();
-        changed = FollowEngineChoice(m_session.EditGame(lock), engineBefore, engineNow);
-    }
-    if (changed) ReadGameHeaderIntoPanel();
 }
 
 void TMainForm::Analysis_ModeClick() {

@@ -10,6 +10,7 @@
 #include "app/core/database_link.h"
 #include "app/core/eboard_controller.h"
 #include "app/core/engine_choice.h"
+#include "app/core/engine_controller.h"
 #include "app/core/engine_match.h"
 #include "app/core/entry_controller.h"
 #include "app/core/entry_seams.h"
@@ -160,24 +161,19 @@ class TMainForm : public QMainWindow {
 
     // Move entry, navigation and position set-up (main_form_entry.cpp).
     void BoardImageMouseDown(int button, int x, int y);
-    void HandleBoardClick(int square, int button); // button 0 left, 1 right, 2 middle
-    int AddMoveToTree(const TMove& move, bool silent);
-    void DeleteSubtree(int node);
-    void GoToNode(int node, bool stopEngine);
-    void GoToEnd(bool stopEngine);
-    void GoBack();
-    void GoForward();
     void SpeedButtonClick(int which); // 1 first, 2 back, 3 forward, 4 end
     void EnterSetupMode();
     void SetupDoneClick();
     void NewBrdBtnClick();
     void ClearBrdBtnClick();
     void FENPasteBtnClick();
-    const TClickRing& ClickRing() const { return m_entry.ClickRing(); }
+    // The move entry and navigation these commands are bound to, and what it shows and asks on
+    // this window.
+    TEntryController& Entry() { return m_entry; }
+    IEntryView& EntryView();
 
     // Game commands (main_form_commands.cpp).
     bool EditGameHeader();
-    void SetNodeAnnotation(int node, int kind, int code);
     void PromoteLine(int node);
     void CommentClick(bool after); // N1231 before, N1231231 after the current move
     void Deleteaftermove1Click();
@@ -201,7 +197,6 @@ class TMainForm : public QMainWindow {
     // The electronic board (main_form_eboard.cpp): connect, and the timer's step.
     void N36Click();
     void ServeElectronicBoard();
-    void TakeMoveFromEBoard(const TBoard& board);
     // The engine, clock, book and dialog parts these commands call; the defaults do nothing.
     TEntrySeams& Seams() { return m_seams; }
 
@@ -209,12 +204,10 @@ class TMainForm : public QMainWindow {
     void Engineoptions1Click();
     void LevelClick(int level); // LevelM .. Level3: 0 .. 4
     void Autoplay1Click();
-    // What the engine libraries offer, for the options dialog and the engine choice.
-    TEngineAvailability EngineAvailability() const;
     // Games and clocks of the next engine match (100 games, 10 minutes).
-    TMatchOptions& MatchOptions() { return m_matchOptions; }
+    TMatchOptions& MatchOptions() { return m_engineControl.MatchOptions(); }
 
-    const TEngineOptionSettings& EngineOptionValues() const { return m_engineOptions; }
+    const TEngineOptionSettings& EngineOptionValues() const { return m_engineControl.Options(); }
     TFontSetting DatabaseFont() const { return DatabaseFontSetting(); }
 
     // The database window (main_form_database.cpp): registers its hooks and enables the database
@@ -228,8 +221,6 @@ class TMainForm : public QMainWindow {
     bool LoadGameFromList();
     // The next (+1) or previous (-1) game of the list, wrapping at its ends.
     void LoadNeighbourGame(int step);
-    // Stores the current game as game n of `db` (0 appends), names saved at once, under the game lock.
-    TDbStatus StoreCurrentGame(TGameDatabase& db, std::int32_t n);
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -277,8 +268,6 @@ class TMainForm : public QMainWindow {
     void SetTimeControl(const char* item, int centiseconds);
     friend class TMainFormTickView;
     friend class TMainFormEntryView;
-    // What move entry shows and asks, on this window (main_form_entry.cpp).
-    IEntryView& EntryView();
     friend class TMainFormDatabaseView;
     void ApplyGameFont(const TFontSetting& font);
     void RebuildGamePanel();        // TGamePanel.DoBuildGameTree with CurrentGame
@@ -289,13 +278,12 @@ class TMainForm : public QMainWindow {
     // Steps of other subsystems in the start-up and shutdown order; each is empty until the
     // subsystem that owns it wires it.
     void CreateEngineIdleEvent() {}
-    void ApplyEngineOptionControls(); // TFEngineOpt takes m_engineOptions
+    void ApplyEngineOptionControls(); // TFEngineOpt takes the engine options
     void InitEngines();               // with the five memory sizes
     void ApplyOskeenEngineName();     // item 1 of EngineRus, and the engines' availability
     void OpenLastDatabase();          // OpenDatabase(m_databaseFile) and the game-list refresh
     void SelectEngineForVariant();
     void AllocateEndgameBuffers() {} // 64 KB read buffer and the block buffer
-    void StopEngineAndWait();
     void CloseDatabase();
     std::string DatabaseFileSetting() const;
     TFontSetting DatabaseFontSetting() const;
@@ -350,13 +338,15 @@ class TMainForm : public QMainWindow {
     std::map<QString, QAction*> m_items;
     TEntrySeams m_seams;
     // The controllers the commands are bound to: play and the clocks, move entry and navigation,
-    // the electronic board, the games of the open database, the commands on the game, and the view.
+    // the electronic board, the games of the open database, the commands on the game, the view, and
+    // the engines.
     TPlayController m_play{m_app};
     TEntryController m_entry{m_app, m_seams};
     TEBoardController m_eboard{m_app, m_seams, m_entry};
     TDatabaseLink m_database{m_app, m_seams};
     TGameCommands m_commands{m_app, m_seams};
     TViewController m_view{m_app};
+    TEngineController m_engineControl{m_app, m_seams};
     std::unique_ptr<IEntryView> m_entryView; // made at its first use
 
     TBookMoveList m_bookList; // this thread's book rows and position comment
@@ -365,8 +355,6 @@ class TMainForm : public QMainWindow {
 
     std::unique_ptr<IUserPrompt> m_bookPrompt; // the opening book's messages, told to the session
     TIniFile* m_settingsFile = nullptr;        // open from ReadSettings to the end of FormCloseQuery
-    TEngineOptionSettings m_engineOptions;
-    TMatchOptions m_matchOptions;
     TFontSetting m_databaseFont;
     int m_gameFontCharSet = 1;
     std::string m_databaseFile;

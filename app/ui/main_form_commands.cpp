@@ -82,13 +82,13 @@ void TMainForm::WireEntryCommands() {
     const char* moveMarks[7] = {"N52", "N38", "N39", "N40", "N41", "N42", "N43"};
     for (int code = 0; code < 7; ++code)
         on(moveMarks[code], [this, code] {
-            SetNodeAnnotation(m_session.CurrentNode(), 1, code);
+            m_commands.SetNodeAnnotation(m_session.CurrentNode(), 1, code);
             RebuildGamePanel();
         });
     const char* positionMarks[8] = {"N53", "N46", "N47", "N48", "N49", "N50", "x1", "N51"};
     for (int code = 0; code < 8; ++code)
         on(positionMarks[code], [this, code] {
-            SetNodeAnnotation(m_session.CurrentNode(), 2, code);
+            m_commands.SetNodeAnnotation(m_session.CurrentNode(), 2, code);
             RebuildGamePanel();
         });
     on("N1231", [this] { CommentClick(false); });
@@ -153,10 +153,6 @@ bool TMainForm::EditGameHeader() {
     return true;
 }
 
-void TMainForm::SetNodeAnnotation(int node, int kind, int code) {
-    m_commands.SetNodeAnnotation(node, kind, code);
-}
-
 void TMainForm::PromoteLine(int node) {
     m_commands.PromoteLine(node);
     RebuildGamePanel();
@@ -176,7 +172,7 @@ void TMainForm::Deleteaftermove1Click() {
     if (m_session.CurrentNode() == 0) return; // not offered at the root
     const int parent = m_commands.DeleteCurrentLine();
     RebuildGamePanel();
-    if (parent >= 0) GoToNode(parent, true);
+    if (parent >= 0) m_entry.GoToNode(parent, true, EntryView());
 }
 
 void TMainForm::Clearallcomments1Click() {
@@ -190,7 +186,7 @@ void TMainForm::GamePanelMouseDown(int button, int x, int y) {
     if (m_seams.isEngineBusy() && !m_shell.AnalysisMode) return;
     const int node = GamePanel->GetMoveClick(x - 10, y);
     if (node) {
-        GoToNode(node, true);
+        m_entry.GoToNode(node, true, EntryView());
         if (m_shell.AnalysisMode && !m_seams.stopRequested()) m_seams.startEngine();
         if (button == 1) PopupMenu1->popup(GamePanel->mapToGlobal(QPoint(x, y)));
     } else if (button == 1 && y < 60) {

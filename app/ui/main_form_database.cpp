@@ -35,7 +35,9 @@ void TMainForm::ConnectDatabaseWindow() {
     TDatabaseHooks& h = DatabaseHooks();
     h.loadGameFromList = [this] { return LoadGameFromList(); };
     h.editGameHeader = [this] { return EditGameHeader(); };
-    h.storeCurrentGame = [this](TGameDatabase& db, std::int32_t n) { return StoreCurrentGame(db, n); };
+    h.storeCurrentGame = [this](TGameDatabase& db, std::int32_t n) {
+        return m_database.StoreCurrentGame(db, n);
+    };
     h.requestRedraw = [&flags = m_flags](int mode) { flags.RequestRedraw(mode); };
     h.appDir = [&shell = m_shell] { return shell.AppDir; };
     h.chooseFont = [](QWidget* parent, const QFont& initial) -> std::optional<QFont> {
@@ -143,7 +145,7 @@ class TMainFormDatabaseView final : public IDatabaseLinkView {
     void ShowLoadedGame() override {
         m_form.ReadGameHeaderIntoPanel();
         m_form.RebuildGamePanel();
-        m_form.GoToNode(m_form.m_session.CurrentNode(), true);
+        m_form.m_entry.GoToNode(m_form.m_session.CurrentNode(), true, m_form.EntryView());
     }
 
   private:
@@ -158,10 +160,6 @@ bool TMainForm::LoadGameFromList() {
 void TMainForm::LoadNeighbourGame(int step) {
     TMainFormDatabaseView view(*this);
     m_database.LoadNeighbourGame(DatabaseSession(DatabaseForm()), step, view);
-}
-
-TDbStatus TMainForm::StoreCurrentGame(TGameDatabase& db, std::int32_t n) {
-    return m_database.StoreCurrentGame(db, n);
 }
 
 void TMainForm::OpenLastDatabase() {

@@ -22,7 +22,3 @@ void TMainForm::N36Click() {
 void TMainForm::ServeElectronicBoard() {
     m_eboard.Serve(EntryView());
 }
-
-void TMainForm::TakeMoveFromEBoard(const TBoard& board) {
-    m_eboard.TakeMove(board, EntryView());
-}

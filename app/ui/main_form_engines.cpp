@@ -1,16 +1,13 @@
 // The main window's engines: their start-up, the engine options dialog, the level items, the
-// engine choice for the variant, and engine matches. The logic lives in app/core; this binds it.
+// engine choice for the variant, and engine matches. The logic lives in the engine controller
+// (app/core/engine_controller.h); this binds it to the window's items and the options dialog.
 
-#include "app/core/book_list.h"
-#include "app/core/engine_bridge.h"
-#include "app/core/engine_requests.h"
 #include "app/core/language.h"
 #include "app/core/shell_state.h"
 #include "app/ui/f_engine_opt.h"
 #include "app/ui/forms.h"
 #include "app/ui/main_form.h"
 #include "app/ui/shell_prompts.h"
-#include "gamedb/book/opening_book.h"
 #include "gamedb/ui/database_form.h"
 
 #include <QAction>
@@ -34,38 +31,27 @@ void TMainForm::WireEngineCommands() {
     connect(Item("Autoplay1"), &QAction::triggered, this, [this] { Autoplay1Click(); });
 }
 
-TEngineAvailability TMainForm::EngineAvailability() const {
-    const TEngineBridge& bridge = m_engines.ProgramBridge();
-    TEngineAvailability a;
-    for (int kind = 0; kind < 5; ++kind)
-        a.available[kind] = bridge.Available(kind);
-    a.oskeenName = bridge.OskeenEngineName();
-    return a;
-}
-
 void TMainForm::InitEngines() {
-    TEngineBridge& bridge = m_engines.ProgramBridge();
-    bridge.Bind(EngineFilesIn(m_shell.AppDir));
-    m_engines.SetBridge(&bridge);
-    m_app.InitEngines(m_engineOptions);
+    m_engineControl.Init(m_shell.AppDir);
 }
 
 void TMainForm::ApplyEngineOptionControls() {
-    if (FEngineOpt()) FEngineOpt()->SetValues(m_engineOptions);
+    if (FEngineOpt()) FEngineOpt()->SetValues(m_engineControl.Options());
 }
 
 void TMainForm::ApplyOskeenEngineName() {
-    if (FEngineOpt()) FEngineOpt()->SetEngines(EngineAvailability());
+    if (FEngineOpt()) FEngineOpt()->SetEngines(m_engineControl.Availability());
 }
 
 void TMainForm::SelectEngineForVariant() {
     int level = 1;
     for (int i = 0; i < 5; ++i)
         if (Item(kLevelItems[i])->isChecked()) level = i;
-    const TEngineChoice choice =
-        ::SelectEngineForVariant(m_engineOptions, m_session.CurrentVariant(), level, EngineAvailability());
-    m_app.EngineSettings() = choice.settings;
-    Item("Levels")->setEnabled(choice.levelsEnabled);
+    Item("Levels")->setEnabled(m_engineControl.Choose(level));
+}
+
+void TMainForm::FollowEngineInHeader(const std::string& engineBefore) {
+    if (m_engineControl.FollowInHeader(engineBefore)) ReadGameHeaderIntoPanel();
 }
 
 void TMainForm::LevelClick(int level) {
@@ -77,39 +63,32 @@ void TMainForm::LevelClick(int level) {
 void TMainForm::Engineoptions1Click() {
     if (!FEngineOpt()) return;
     ApplyEngineOptionControls();
-    FEngineOpt()->SetEngines(EngineAvailability());
+    FEngineOpt()->SetEngines(m_engineControl.Availability());
     FEngineOpt()->onOk = [this] {
         // The engine choice and the book change under a request that reads them: it ends first.
-        StopEngineAndWait();
+        m_engineControl.StopAndWait();
         const std::string engineBefore = m_seams.engineLongName();
-        m_engineOptions = FEngineOpt()->Values();
+        m_engineControl.Options() = FEngineOpt()->Values();
         SelectEngineForVariant();
         FollowEngineInHeader(engineBefore);
         // The variant's book again, with the book name and "use book" just confirmed.
-        OpeningBook().SetSettings(BookSettingsOf(m_engineOptions));
-        m_session.ReopenBook();
+        m_engineControl.ReopenBook();
         ShowBookMoves();
     };
     FEngineOpt()->exec();
 }
 
 void TMainForm::Autoplay1Click() {
-    StopEngineAndWait();
-    const TEngineBridge& bridge = m_engines.ProgramBridge();
-    const auto refuse = [this](const std::string& why) {
+    TDatabaseForm* window = DatabaseForm();
+    std::string why;
+    const auto match =
+        m_engineControl.PrepareMatch(m_shell.AppDir, window ? &window->Session().Prompt() : nullptr,
+                                     window ? &window->Session().GameDatabase : nullptr, &why);
+    if (!match) {
         std::fprintf(stderr, "tavrix: no engine match: %s\n", why.c_str());
         m_prompts.ShowMessage(this, QString::fromUtf8(Phrase(61)));
-    };
-    if (!bridge.Available(ekOskeen)) return refuse("Oskeen is not available");
-    TDatabaseForm* window = DatabaseForm();
-    auto match = std::make_shared<TEngineMatch>(m_app, window ? &window->Session().Prompt() : nullptr);
-    std::string why;
-    const TGameDatabase* open = window ? &window->Session().GameDatabase : nullptr;
-    if (!match->Prepare(m_shell.AppDir + "Bases/match_source", m_shell.AppDir + "Bases/match_games", &why,
-                        open))
-        return refuse(why);
+        return;
+    }
     PlayModeClick();
-    const TEngineSettings a = MatchPlayerA();
-    const TEngineSettings b = MatchPlayerB(bridge.OskeenEngineName());
-    m_engines.StartEngineWorker([match, a, b, options = m_matchOptions] { match->Run(a, b, options); });
+    m_engineControl.StartMatch(match);
 }

@@ -72,41 +72,7 @@ IEntryView& TMainForm::EntryView() {
 void TMainForm::BoardImageMouseDown(int button, int x, int y) {
     const int square =
         BoardClickToSquare(x, y, BoardImage->width(), m_session.CurrentVariant(), m_shell.BoardReversed != 0);
-    if (square) HandleBoardClick(square, button);
-}
-
-void TMainForm::HandleBoardClick(int square, int button) {
-    TMainFormEntryView view(*this);
-    m_entry.Click(square, button, view);
-}
-
-int TMainForm::AddMoveToTree(const TMove& move, bool silent) {
-    TMainFormEntryView view(*this);
-    return m_entry.AddMoveToTree(move, silent, view);
-}
-
-void TMainForm::DeleteSubtree(int node) {
-    m_entry.DeleteSubtree(node);
-}
-
-void TMainForm::GoToNode(int node, bool stopEngine) {
-    TMainFormEntryView view(*this);
-    m_entry.GoToNode(node, stopEngine, view);
-}
-
-void TMainForm::GoToEnd(bool stopEngine) {
-    TMainFormEntryView view(*this);
-    m_entry.GoToEnd(stopEngine, view);
-}
-
-void TMainForm::GoBack() {
-    TMainFormEntryView view(*this);
-    m_entry.GoBack(view);
-}
-
-void TMainForm::GoForward() {
-    TMainFormEntryView view(*this);
-    m_entry.GoForward(view);
+    if (square) m_entry.Click(square, button, EntryView());
 }
 
 void TMainForm::SpeedButtonClick(int which) {

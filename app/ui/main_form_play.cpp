@@ -103,10 +103,6 @@ void TMainForm::UpdateClockLabel() {
     m_play.UpdateClockLabel(view);
 }
 
-void TMainForm::StopEngineAndWait() {
-    m_play.StopEngineAndWait();
-}
-
 void TMainForm::Compute1Click() {
     if (m_play.PrepareCompute()) {
         UpdateClockLabel();

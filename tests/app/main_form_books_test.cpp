@@ -40,8 +40,8 @@ class BookMainForm : public app_test::TWindowTest {
         FindMoves(CurrentBoard(), SideToMove(), legal, CurrentVariant());
         for (const TMove& m : legal)
             if (MoveToText(m, CurrentVariant(), true, ":") == text) {
-                f->HandleBoardClick(m.from, 0);
-                f->HandleBoardClick(m.To(), 0);
+                f->Entry().Click(m.from, 0, f->EntryView());
+                f->Entry().Click(m.To(), 0, f->EntryView());
                 return;
             }
         ADD_FAILURE() << "no move " << text;
@@ -86,9 +86,9 @@ TEST_F(BookMainForm, TheListFollowsMovesAndTheVariant) {
     // The reply's position has no name: the panel keeps the opening's.
     EXPECT_EQ(Info().toStdString(), "Straight to the centre, c3-d4: the most direct claim on the middle.");
 
-    f->GoBack();
+    f->Entry().GoBack(f->EntryView());
     EXPECT_EQ(Tree(), afterD4);
-    f->GoBack();
+    f->Entry().GoBack(f->EntryView());
     EXPECT_EQ(Tree(), start.join('\n') + "\n");
     EXPECT_EQ(Info(), ""); // the start position clears the name
 
@@ -105,7 +105,7 @@ TEST_F(BookMainForm, TournamentModeInPlayLeavesTheListAlone) {
     Play("c3-d4");
     EXPECT_EQ(Tree(), before);
     f->Item("N55")->setChecked(false);
-    f->GoBack();
+    f->Entry().GoBack(f->EntryView());
     EXPECT_EQ(Tree(), ExpectedTree());
 }
 

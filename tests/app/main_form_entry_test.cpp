@@ -128,7 +128,7 @@ TEST_F(MainFormEntry, MovesEnteredWithTheMouseGrowTheGameAndTheArrowKeysWalkIt) 
     PanelPress(p.x(), p.y());
     EXPECT_EQ(CurrentNode(), 2);
     // A node that is not in use is not shown.
-    f->GoToNode(700, true);
+    f->Entry().GoToNode(700, true, f->EntryView());
     EXPECT_EQ(CurrentNode(), 2);
 }
 
@@ -148,7 +148,8 @@ TEST_F(MainFormEntry, TheGamePanelKeepsTheCurrentMoveInView) {
             ASSERT_TRUE(m);
             PlayInGame(*m);
         } else {
-            f->GoToNode(CurrentNode(), false); // the panel laid out with the game so far
+            // the panel laid out with the game so far
+            f->Entry().GoToNode(CurrentNode(), false, f->EntryView());
             f->Timer1Timer();
             Click(from);
             Click(to);
@@ -179,12 +180,12 @@ TEST_F(MainFormEntry, TheGamePanelKeepsTheCurrentMoveInView) {
 TEST_F(MainFormEntry, EnteringAMoveThatAlreadyFollowsGoesThereAndAnotherAsksTheQuestion) {
     Click(Sq(2, 2));
     Click(Sq(3, 3));
-    f->GoToNode(0, true);
+    f->Entry().GoToNode(0, true, f->EntryView());
     Click(Sq(2, 2));
     Click(Sq(3, 3)); // the same move: no question
     EXPECT_EQ(CurrentNode(), 1);
     EXPECT_EQ(CurrentGame().header.nodeCount, 1);
-    f->GoToNode(0, true);
+    f->Entry().GoToNode(0, true, f->EntryView());
     QStringList listed;
     WhenShown(form->NewMoveQ(), [&] {
         for (int i = 0; i < form->NewMoveQ()->ListBox1->count(); ++i)
@@ -196,7 +197,7 @@ TEST_F(MainFormEntry, EnteringAMoveThatAlreadyFollowsGoesThereAndAnotherAsksTheQ
     EXPECT_EQ(listed, QStringList{"cd4"});
     EXPECT_EQ(CurrentNode(), 2);
     EXPECT_EQ(CurrentGame().nodes[2].mainLine, 0);
-    f->GoToNode(0, true);
+    f->Entry().GoToNode(0, true, f->EntryView());
     WhenShown(form->NewMoveQ(), [this] { form->NewMoveQ()->ButtonCanc->click(); });
     Click(Sq(6, 2)); // g3
     Click(Sq(7, 3)); // h4, cancelled
@@ -245,7 +246,7 @@ TEST_F(MainFormEntry, TheEngineSeams) {
     Click(Sq(2, 2));
     Click(Sq(3, 3));
     EXPECT_EQ(CurrentNode(), 0);
-    for (std::uint8_t q : f->ClickRing().Squares())
+    for (std::uint8_t q : f->Entry().ClickRing().Squares())
         EXPECT_EQ(q, 0) << "ignored clicks are not stored";
     Key(Qt::Key_Right);
     EXPECT_EQ(CurrentNode(), 0);
@@ -318,7 +319,7 @@ TEST_F(MainFormEntry, AGameWithoutMovesNamesTheEngineThatPlaysTheNewVariant) {
     EditGame().black = "Marrak Italian 1.15";
     TMoveList legal;
     FindMoves(CurrentBoard(), SideToMove(), legal, CurrentVariant());
-    ASSERT_NE(f->AddMoveToTree(legal.at(0), false), 0);
+    ASSERT_NE(f->Entry().AddMoveToTree(legal.at(0), false, f->EntryView()), 0);
     ASSERT_EQ(CurrentGame().header.nodeCount, 1);
     f->SetGameType(gtRussian, false);
     EXPECT_EQ(CurrentGame().black, "Marrak Italian 1.15");
@@ -396,7 +397,7 @@ TEST_F(MainFormEntry, SettingUpAPositionByHandAndFromAPastedFen) {
     PositionToKey(pasted, key);
     EXPECT_EQ(CurrentGame().startKey, key);
     // The set-up position is the game's root.
-    f->GoToNode(0, true);
+    f->Entry().GoToNode(0, true, f->EntryView());
     EXPECT_EQ(CurrentBoard(), pasted);
     EXPECT_EQ(SideToMove(), 1);
 }
@@ -406,7 +407,7 @@ TEST_F(MainFormEntry, PopupCommandsMarksCommentsAndLines) {
     Click(Sq(3, 3));
     Click(Sq(1, 5));
     Click(Sq(0, 4));
-    f->GoToNode(1, true);
+    f->Entry().GoToNode(1, true, f->EntryView());
     f->Item("N39")->trigger(); // "!"
     f->Item("N50")->trigger(); // "-+"
     EXPECT_EQ(MoveMarkOf(CurrentGame().nodes[1].annotation), 2);
@@ -454,13 +455,13 @@ TEST_F(MainFormEntry, DeletingASubtreeThatHoldsTheShownNodeShowsItsParent) {
     Click(Sq(3, 3)); // node 1
     Click(Sq(1, 5));
     Click(Sq(0, 4)); // node 2
-    f->GoToNode(1, true);
+    f->Entry().GoToNode(1, true, f->EntryView());
     const TBoard afterFirst = CurrentBoard();
-    f->DeleteSubtree(2); // below the shown node: it stays
+    f->Entry().DeleteSubtree(2); // below the shown node: it stays
     EXPECT_EQ(CurrentNode(), 1);
     EXPECT_EQ(CurrentBoard(), afterFirst);
     EXPECT_FALSE(CurrentGame().InUse(2));
-    f->DeleteSubtree(1); // the shown node itself
+    f->Entry().DeleteSubtree(1); // the shown node itself
     EXPECT_EQ(CurrentNode(), 0);
     EXPECT_EQ(CurrentBoard(), StartPosition64);
     EXPECT_EQ(SideToMove(), 0);

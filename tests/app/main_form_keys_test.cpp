@@ -111,7 +111,7 @@ TEST_F(MainFormKeys, LeftAndRightWalkTheGameWhereverTheFocusIsAndStayThere) {
     PlayTwoMoves();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.where);
-        f->GoToNode(2, true);
+        f->Entry().GoToNode(2, true, f->EntryView());
         c.focus();
         QWidget* focused = QApplication::focusWidget();
         ASSERT_NE(focused, nullptr);
@@ -134,20 +134,20 @@ TEST_F(MainFormKeys, TheWheelWalksTheGameOverEveryPartOfTheWindow) {
         TMoveList legal;
         FindMoves(CurrentBoard(), SideToMove(), legal, CurrentVariant());
         if (legal.empty()) break;
-        ASSERT_NE(f->AddMoveToTree(legal[ply % legal.size()], true), 0);
+        ASSERT_NE(f->Entry().AddMoveToTree(legal[ply % legal.size()], true, f->EntryView()), 0);
     }
     const int end = CurrentNode();
     ASSERT_GT(end, 20);
     QWidget* panel = f->GamePanelWidget();
     panel->resize(panel->width(), 120);
-    f->GoToNode(end, true);
+    f->Entry().GoToNode(end, true, f->EntryView());
     QScrollBar* bar = f->GamePanelWidget()->ScrollBar();
     ASSERT_TRUE(bar->isVisible());
     for (QWidget* w : {static_cast<QWidget*>(bar), f->Control("ToolButton2"), f->Control("StopButton"),
                        static_cast<QWidget*>(f->findChild<QTabWidget*>("PageControl1")->tabBar()),
                        f->Control("BoardImage")}) {
         SCOPED_TRACE(w->metaObject()->className());
-        f->GoToNode(end, true);
+        f->Entry().GoToNode(end, true, f->EntryView());
         const int back = CurrentGame().nodes[end].parent;
         Wheel(w, 120); // away from the user: back
         EXPECT_EQ(CurrentNode(), back);
