@@ -1,5 +1,6 @@
 #include "gamedb/pdn/fen.h"
 
+#include "gamedb/pdn/pdn_trim.h"
 #include "rules/notation.h"
 
 #include <algorithm>
@@ -7,14 +8,6 @@
 #include <vector>
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 // Calls f(part) for each part of `s` between the separators, empty parts too, in order; stops at the
 // first f that returns false, and returns false then.
@@ -51,8 +44,8 @@ bool EntrySquares(std::string_view entry, TGameType variant, std::vector<int>& s
             return false;
         }
         last = first;
-    } else if (!ReadNumber(Trim(entry.substr(0, dash)), first) ||
-               !ReadNumber(Trim(entry.substr(dash + 1)), last) || last < first) {
+    } else if (!ReadNumber(TrimSpaceAndControls(entry.substr(0, dash)), first) ||
+               !ReadNumber(TrimSpaceAndControls(entry.substr(dash + 1)), last) || last < first) {
         why = "not a range of squares: \"" + std::string(entry) + "\"";
         return false;
     }
@@ -169,12 +162,12 @@ bool ParseFen(const std::string& text, TBoard& board, int& side, TGameType varia
         const bool white = part[0] == 'W';
         const int man = (white != whiteIsSide1) ? sqMan0 : sqMan1;
         return ForEachPart(part.substr(1), ',', [&](std::string_view entry) {
-            entry = Trim(entry);
+            entry = TrimSpaceAndControls(entry);
             if (entry.empty()) return true; // an empty list, or a trailing comma
             int value = man;
             if (entry[0] == 'K') {
                 value = 2 * man;
-                entry = Trim(entry.substr(1));
+                entry = TrimSpaceAndControls(entry.substr(1));
             }
             if (!EntrySquares(entry, variant, squares, why)) return false;
             for (int sq : squares)

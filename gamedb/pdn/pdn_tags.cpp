@@ -2,6 +2,7 @@
 
 #include "gamedb/pdn/dos_cyrillic.h"
 #include "gamedb/pdn/fen.h"
+#include "gamedb/pdn/pdn_trim.h"
 #include "platform/codepage.h"
 
 #include <algorithm>
@@ -12,14 +13,6 @@
 #include <cstring>
 
 namespace {
-
-std::string_view Trim(std::string_view s) {
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 struct TResultText {
     std::string_view text;
@@ -71,7 +64,7 @@ bool ContainsTime(std::string_view v) {
 } // namespace
 
 int PdnResultCode(std::string_view value) {
-    value = Trim(value);
+    value = TrimSpaceAndControls(value);
     if (const int code = ResultCodeOf(value); code >= 0) return code;
     // "1 - 0", "1/2 : 1/2": blanks around the separator.
     std::string packed;
@@ -100,7 +93,7 @@ const char* PdnResultText(int result) {
 }
 
 TGameType PdnGameTypeVariant(std::string_view value) {
-    value = Trim(value);
+    value = TrimSpaceAndControls(value);
     const std::size_t comma = value.find(',');
     const std::int64_t n = PdnNumber(value.substr(0, comma));
     for (int v = 1; v <= VariantCount; ++v)
@@ -109,7 +102,7 @@ TGameType PdnGameTypeVariant(std::string_view value) {
 }
 
 std::int64_t PdnNumber(std::string_view value) {
-    value = Trim(value);
+    value = TrimSpaceAndControls(value);
     if (value.empty()) return 0;
     std::int64_t n = 0;
     for (char c : value) {
@@ -120,14 +113,14 @@ std::int64_t PdnNumber(std::string_view value) {
 }
 
 TPdnDate ParsePdnDate(std::string_view value) {
-    value = Trim(value);
+    value = TrimSpaceAndControls(value);
     const char sep = value.find('.') != std::string_view::npos ? '.' : '-';
     std::array<std::string_view, 3> parts;
     int count = 0;
     for (std::size_t start = 0; count < 3;) {
         const std::size_t p = value.find(sep, start);
-        parts[count++] =
-            Trim(value.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
+        parts[count++] = TrimSpaceAndControls(
+            value.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
         if (p == std::string_view::npos) break;
         start = p + 1;
     }
@@ -154,7 +147,7 @@ TPdnDate ParsePdnDate(std::string_view value) {
 }
 
 void ParsePdnRound(std::string_view value, std::uint8_t& round, std::uint8_t& subround) {
-    value = Trim(value);
+    value = TrimSpaceAndControls(value);
     const std::size_t dot = value.find('.');
     auto byte = [](std::string_view s) {
         const std::int64_t n = PdnNumber(s);

@@ -7,6 +7,8 @@
 // one, malloc and its kin are defined here (the program's definitions come before the C library's
 // for every library it loads) and hand over to the C library's own.
 
+#include "replay_limit.h"
+
 #include <errno.h>
 #include <stdatomic.h>
 #include <stddef.h>
@@ -14,14 +16,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VQ_REPLAY_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VQ_REPLAY_SANITIZER 1
-#endif
-#endif
 
 static _Atomic size_t g_limit; // bytes; 0: no limit
 

@@ -7,6 +7,8 @@
 // at once (2048 MB unless given, as libFuzzer's default) or, outside the sanitizer trees, makes the
 // process's peak resident size pass it.
 
+#include "replay_limit.h"
+
 #include <algorithm>
 #include <csignal>
 #include <cstdint>
@@ -25,16 +27,6 @@
 #include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
-// replay_alloc.c: no single allocation above `bytes` from now on (0: none).
-extern "C" void VqReplaySetMemoryLimit(std::size_t bytes);
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define VQ_REPLAY_SANITIZER 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define VQ_REPLAY_SANITIZER 1
-#endif
-#endif
 
 namespace {
 
